@@ -1,0 +1,68 @@
+#include "core/geometry.h"
+
+namespace platform {
+
+Rect Region::bounds() const {
+    Rect box;
+    for (const Rect& r : rects_) box = boundingBox(box, r);
+    return box;
+}
+
+void Region::subtract(const Rect& cut) {
+    if (cut.empty()) return;
+    std::vector<Rect> kept;
+    kept.reserve(rects_.size() + 4);
+    for (const Rect& r : rects_) {
+        const Rect overlap = platform::intersect(r, cut);
+        if (overlap.empty()) {
+            kept.push_back(r);
+            continue;
+        }
+        // Up to four pieces around the overlap: above, below, left, right.
+        if (r.top < overlap.top) kept.push_back({r.left, r.top, r.right, overlap.top});
+        if (overlap.bottom < r.bottom) kept.push_back({r.left, overlap.bottom, r.right, r.bottom});
+        if (r.left < overlap.left) kept.push_back({r.left, overlap.top, overlap.left, overlap.bottom});
+        if (overlap.right < r.right)
+            kept.push_back({overlap.right, overlap.top, r.right, overlap.bottom});
+    }
+    rects_.swap(kept);
+}
+
+void Region::add(const Rect& r) {
+    if (r.empty()) return;
+    Region piece(r);
+    for (const Rect& existing : rects_) piece.subtract(existing);
+    rects_.insert(rects_.end(), piece.rects_.begin(), piece.rects_.end());
+}
+
+void Region::intersect(const Rect& clip) {
+    std::vector<Rect> kept;
+    kept.reserve(rects_.size());
+    for (const Rect& r : rects_) {
+        const Rect overlap = platform::intersect(r, clip);
+        if (!overlap.empty()) kept.push_back(overlap);
+    }
+    rects_.swap(kept);
+}
+
+void Region::intersect(const Region& other) {
+    std::vector<Rect> kept;
+    for (const Rect& a : rects_)
+        for (const Rect& b : other.rects_) {
+            const Rect overlap = platform::intersect(a, b);
+            if (!overlap.empty()) kept.push_back(overlap);
+        }
+    rects_.swap(kept);
+}
+
+void Region::offset(int dx, int dy) {
+    for (Rect& r : rects_) r = r.offset(dx, dy);
+}
+
+bool Region::contains(int x, int y) const {
+    for (const Rect& r : rects_)
+        if (r.contains(x, y)) return true;
+    return false;
+}
+
+}  // namespace platform

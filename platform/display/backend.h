@@ -1,0 +1,73 @@
+// The interface a screen backend implements. The platform calls it when the
+// program has nothing left to do (its queue is empty): the backend shows what
+// changed on the screen, then waits for input or for the next due timer.
+//   headless: virtual time, input from a script, frames dumped as PNG
+//   sdl:      a real host window, real time, host keyboard and mouse
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace platform::display {
+
+enum class MouseButton { Left, Right, Middle };
+
+// Host input in the platform's terms: virtual-key codes, screen coordinates.
+struct InputEvent {
+    enum class Kind {
+        KeyDown,      // vk; shift/ctrl/alt say which modifiers are held
+        KeyUp,        // vk
+        Char,         // ch: a code page 932 character (double-byte: lead << 8 | trail)
+        MouseMove,    // x, y: the new absolute cursor position on the screen
+        ButtonDown,   // button; shift/ctrl
+        ButtonUp,     // button
+        FocusLost,    // the host took the keyboard away from the program
+        FocusGained,  // ... and gave it back
+        SysCommand,   // command: a system command for the active window (e.g. SC_SCREENSAVE)
+    };
+    Kind kind = Kind::KeyDown;
+    uint16_t vk = 0;
+    uint16_t ch = 0;
+    int x = 0;
+    int y = 0;
+    MouseButton button = MouseButton::Left;
+    uint16_t command = 0;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+enum class WaitOutcome {
+    Ready,  // input was delivered, or the deadline passed: the program runs on
+    Stop,   // the run is over (script used up, --run-for reached, nothing can wake it)
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Shows the screen's dirty areas (platform::gdi::screen().takeDirty()).
+    virtual void present() = 0;
+
+    // Waits until input arrives (handed to platform::user::queueInput) or the
+    // tick `deadline` is reached; no deadline means no timer is pending. The
+    // headless backend advances the virtual clock here.
+    virtual WaitOutcome wait(std::optional<uint32_t> deadline) = 0;
+
+    // What the program did to the host's view of it.
+    virtual void cursorVisibilityChanged(bool visible) = 0;
+    virtual void cursorMovedByProgram(int x, int y) = 0;  // SetCursorPos
+    virtual void textInputChanged(bool enabled) = 0;      // WINNLSEnableIME
+};
+
+// The backend of this run, made on first use from platform::config().
+Backend& backend();
+
+// Replaces the backend (tests); null restores lazy creation.
+void setBackend(std::unique_ptr<Backend> replacement);
+
+std::unique_ptr<Backend> makeHeadlessBackend();
+std::unique_ptr<Backend> makeSdlBackend();  // null when no display can be opened
+
+}  // namespace platform::display

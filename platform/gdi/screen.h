@@ -1,0 +1,62 @@
+// The display device's surface. On the palette device (the default) the
+// screen holds 8-bit indices into the 256-entry system palette, whose 20
+// static colours sit at both ends; on the true-colour device it holds 0xRRGGBB
+// pixels. Backends read it as RGB; drawing marks what it changed as dirty.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/config.h"
+#include "core/geometry.h"
+#include "platform.h"
+
+namespace platform::gdi {
+
+class Screen {
+public:
+    Screen(int width, int height, DisplayKind kind);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rect bounds() const { return {0, 0, width_, height_}; }
+    bool hasPalette() const { return kind_ == DisplayKind::Palette; }
+
+    // Pixel rows; only the one matching the device kind exists.
+    uint8_t* indexRow(int y) { return indices_.data() + static_cast<size_t>(y) * width_; }
+    const uint8_t* indexRow(int y) const { return indices_.data() + static_cast<size_t>(y) * width_; }
+    uint32_t* rgbRow(int y) { return rgb_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* rgbRow(int y) const { return rgb_.data() + static_cast<size_t>(y) * width_; }
+
+    // The system palette (palette device): 256 entries.
+    const PALETTEENTRY* systemPalette() const { return systemPalette_; }
+    PALETTEENTRY* systemPaletteForUpdate();  // bumps paletteGeneration() and dirties the screen
+    uint32_t paletteGeneration() const { return paletteGeneration_; }
+
+    // 0xRRGGBB of the pixel at (x, y), whatever the device kind.
+    uint32_t rgbAt(int x, int y) const;
+    // Copies a rectangle as 0x00RRGGBB pixels into dst (pitch in pixels).
+    void readRgb(const Rect& area, uint32_t* dst, int pitch) const;
+
+    void markDirty(const Rect& area);
+    std::vector<Rect> takeDirty();
+    bool hasDirty() const { return !dirty_.empty(); }
+
+private:
+    int width_;
+    int height_;
+    DisplayKind kind_;
+    std::vector<uint8_t> indices_;
+    std::vector<uint32_t> rgb_;
+    PALETTEENTRY systemPalette_[256];
+    uint32_t paletteGeneration_ = 1;
+    std::vector<Rect> dirty_;
+};
+
+// The screen of this run, made on first use from platform::config().
+Screen& screen();
+
+// Writes the screen as a PNG file (RGB, 8 bits a channel). False on failure.
+bool writeSnapshot(const Screen& screen, const char* path);
+
+}  // namespace platform::gdi

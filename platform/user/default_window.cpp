@@ -1,0 +1,96 @@
+// What a window does with a message its procedure passes on.
+#include <cstring>
+
+#include "user/state.h"
+
+namespace platform::user {
+
+namespace {
+
+constexpr LRESULT kMouseActivate = 1;  // MA_ACTIVATE
+
+LRESULT onEraseBackground(HWND window, WPARAM wParam) {
+    const Window* w = find(window);
+    if (!w || w->windowClass->background == HBRUSH{}) return 0;
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(static_cast<HDC>(wParam), &client, w->windowClass->background);
+    return 1;
+}
+
+LRESULT onPaint(HWND window) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LRESULT onSetCursor(HWND window) {
+    const Window* w = find(window);
+    if (!w || w->windowClass->cursor == HCURSOR{}) return FALSE;
+    SetCursor(w->windowClass->cursor);
+    return TRUE;
+}
+
+LRESULT onSysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    const bool alt = (static_cast<DWORD>(lParam) & 0x20000000u) != 0;
+    if (alt && key == VK_F4) SendMessage(topLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+LRESULT onSysCommand(HWND window, WPARAM command) {
+    switch (command & 0xFFF0) {
+        case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
+        default: break;
+    }
+    return 0;
+}
+
+LRESULT onSetText(HWND window, LPARAM lParam) {
+    if (Window* w = find(window)) w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+    return TRUE;
+}
+
+LRESULT onGetText(HWND window, WPARAM size, LPARAM lParam) {
+    const Window* w = find(window);
+    auto* buffer = reinterpret_cast<char*>(lParam);
+    if (!w || !buffer || size == 0) return 0;
+    const size_t count = std::min<size_t>(w->text.size(), size - 1u);
+    std::memcpy(buffer, w->text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<LRESULT>(count);
+}
+
+}  // namespace
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCCREATE: {
+            const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            if (cs && cs->lpszName) onSetText(window, reinterpret_cast<LPARAM>(cs->lpszName));
+            return TRUE;
+        }
+        case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_ERASEBKGND: return onEraseBackground(window, wParam);
+        case WM_PAINT: return onPaint(window);
+        case WM_SETCURSOR: return onSetCursor(window);
+        case WM_ACTIVATE:
+            if (wParam != WA_INACTIVE) SetFocus(window);
+            return 0;
+        case WM_NCACTIVATE: return TRUE;
+        case WM_MOUSEACTIVATE: return kMouseActivate;
+        case WM_SYSKEYDOWN: return onSysKeyDown(window, wParam, lParam);
+        case WM_SYSCOMMAND: return onSysCommand(window, wParam);
+        case WM_SETTEXT: return onSetText(window, lParam);
+        case WM_GETTEXT: return onGetText(window, wParam, lParam);
+        case WM_GETTEXTLENGTH: {
+            const Window* w = find(window);
+            return w ? static_cast<LRESULT>(w->text.size()) : 0;
+        }
+        default: return 0;
+    }
+}

@@ -1,0 +1,242 @@
+// Host input turned into the platform's messages: keys go to the focus
+// window, mouse events to the window under the cursor. The cursor position
+// follows the host at once (GetCursorPos sees it before the message is read).
+#include <deque>
+
+#include "core/clock.h"
+#include "core/trace.h"
+#include "user/internal.h"
+#include "user/state.h"
+
+namespace platform::user {
+
+namespace {
+
+using display::InputEvent;
+using display::MouseButton;
+
+constexpr uint32_t kDoubleClickMs = 500;
+constexpr int kDoubleClickDistance = 4;
+constexpr DWORD kAltContextBit = 0x20000000u;
+constexpr DWORD kPreviousStateBit = 0x40000000u;
+constexpr DWORD kTransitionBit = 0x80000000u;
+
+struct LastClick {
+    HWND window{};
+    MouseButton button = MouseButton::Left;
+    uint32_t time = 0;
+    int x = 0;
+    int y = 0;
+    bool valid = false;
+};
+
+struct Input {
+    std::deque<InputEvent> events;
+    WPARAM buttonState = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
+    bool shift = false;
+    bool ctrl = false;
+    LastClick lastClick;
+};
+
+Input& input() {
+    static Input instance;
+    return instance;
+}
+
+WPARAM buttonBit(MouseButton b) {
+    switch (b) {
+        case MouseButton::Left: return MK_LBUTTON;
+        case MouseButton::Right: return MK_RBUTTON;
+        case MouseButton::Middle: return MK_MBUTTON;
+    }
+    return 0;
+}
+
+UINT buttonMessage(MouseButton b, int kind /* 0 down, 1 up, 2 double */) {
+    const UINT base = b == MouseButton::Left ? WM_LBUTTONDOWN
+                      : b == MouseButton::Right ? WM_RBUTTONDOWN
+                                                : WM_MBUTTONDOWN;
+    return static_cast<UINT>(base + kind);
+}
+
+WPARAM mouseKeyState() {
+    const Input& in = input();
+    return static_cast<WPARAM>(in.buttonState | (in.shift ? MK_SHIFT : 0) | (in.ctrl ? MK_CONTROL : 0));
+}
+
+// The window that takes mouse input at the cursor, or null when it (or its
+// top-level window) is disabled, as an owner is while its modal dialog runs.
+HWND mouseTarget(POINT p) {
+    const HWND under = windowAt(p.x, p.y);
+    for (Window* w = find(under); w; w = w->isChild() ? find(w->parent) : nullptr)
+        if (w->style & WS_DISABLED) return HWND{};
+    return under;
+}
+
+LPARAM clientPoint(HWND window, POINT p) {
+    const Rect client = clientAreaOnScreen(window);
+    return MAKELPARAM(static_cast<WORD>(p.x - client.left), static_cast<WORD>(p.y - client.top));
+}
+
+void sendSetCursor(HWND window, UINT mouseMessage) {
+    SendMessage(window, WM_SETCURSOR, static_cast<WPARAM>(window),
+                MAKELPARAM(1 /* HTCLIENT */, mouseMessage));
+}
+
+bool mouseMessage(const InputEvent& e, MSG* msg) {
+    const POINT p = cursorPosition();
+    const HWND target = mouseTarget(p);
+    if (!find(target)) return false;
+    UINT message = WM_MOUSEMOVE;
+    Input& in = input();
+    if (e.kind == InputEvent::Kind::ButtonDown) {
+        const Window* w = find(target);
+        const uint32_t now = clock().now();
+        LastClick& last = in.lastClick;
+        const bool isDouble = (w->windowClass->style & CS_DBLCLKS) && last.valid &&
+                              last.window == target && last.button == e.button &&
+                              now - last.time <= kDoubleClickMs &&
+                              std::abs(last.x - p.x) <= kDoubleClickDistance / 2 &&
+                              std::abs(last.y - p.y) <= kDoubleClickDistance / 2;
+        message = buttonMessage(e.button, isDouble ? 2 : 0);
+        last = isDouble ? LastClick{} : LastClick{target, e.button, now, p.x, p.y, true};
+        const HWND top = topLevelOf(target);
+        if (state().active != top) SetActiveWindow(top);
+        if (!find(target)) return false;
+    } else if (e.kind == InputEvent::Kind::ButtonUp) {
+        message = buttonMessage(e.button, 1);
+    }
+    sendSetCursor(target, message);
+    if (!find(target)) return false;
+    msg->hwnd = target;
+    msg->message = message;
+    msg->wParam = mouseKeyState();
+    msg->lParam = clientPoint(target, p);
+    return true;
+}
+
+HWND keyTarget() {
+    const State& s = state();
+    if (find(s.focus)) return s.focus;
+    return find(s.active) ? s.active : HWND{};
+}
+
+bool keyMessage(const InputEvent& e, MSG* msg) {
+    const HWND target = keyTarget();
+    if (!find(target)) return false;
+    const bool down = e.kind == InputEvent::Kind::KeyDown;
+    const bool alt = e.alt || e.vk == VK_MENU;
+    const bool system = (alt && !e.ctrl) || e.vk == VK_F10;
+    DWORD flags = 1;  // repeat count
+    if (alt) flags |= kAltContextBit;
+    if (!down) flags |= kPreviousStateBit | kTransitionBit;
+    msg->hwnd = target;
+    msg->message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    msg->wParam = e.vk;
+    msg->lParam = static_cast<LPARAM>(flags);
+    return true;
+}
+
+// A character of two bytes arrives as two WM_CHAR messages, lead byte first.
+bool charMessage(const InputEvent& e, MSG* msg) {
+    const HWND target = keyTarget();
+    if (!find(target)) return false;
+    msg->hwnd = target;
+    msg->message = WM_CHAR;
+    msg->lParam = 1;
+    if (e.ch > 0xFF) {
+        msg->wParam = static_cast<WPARAM>(e.ch >> 8);
+        InputEvent trail = e;
+        trail.ch = static_cast<uint16_t>(e.ch & 0xFF);
+        input().events.push_front(trail);
+    } else {
+        msg->wParam = e.ch;
+    }
+    return true;
+}
+
+void systemCommand(const InputEvent& e) {
+    const HWND target = state().active;
+    if (!find(target)) return;
+    const LRESULT result = SendMessage(target, WM_SYSCOMMAND, e.command, 0);
+    trace::Event("syscommand")
+        .num("hwnd", static_cast<uint16_t>(target))
+        .hex("wparam", e.command)
+        .num("result", result);
+}
+
+// Turns one queued event into a message; false when it makes none.
+bool convert(const InputEvent& e, MSG* msg) {
+    using Kind = InputEvent::Kind;
+    Input& in = input();
+    switch (e.kind) {
+        case Kind::MouseMove:
+            return mouseMessage(e, msg);
+        case Kind::ButtonDown:
+            in.buttonState |= buttonBit(e.button);
+            in.shift = e.shift;
+            in.ctrl = e.ctrl;
+            return mouseMessage(e, msg);
+        case Kind::ButtonUp:
+            in.buttonState &= static_cast<WPARAM>(~buttonBit(e.button));
+            return mouseMessage(e, msg);
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            if (e.vk == VK_SHIFT) in.shift = e.kind == Kind::KeyDown;
+            if (e.vk == VK_CONTROL) in.ctrl = e.kind == Kind::KeyDown;
+            return keyMessage(e, msg);
+        case Kind::Char:
+            return charMessage(e, msg);
+        case Kind::FocusLost:
+            deactivateApp();
+            return false;
+        case Kind::FocusGained:
+            activateApp();
+            return false;
+        case Kind::SysCommand:
+            systemCommand(e);
+            return false;
+    }
+    return false;
+}
+
+bool inRange(UINT message, UINT low, UINT high) {
+    return (low == 0 && high == 0) || (message >= low && message <= high);
+}
+
+}  // namespace
+
+void queueInput(const display::InputEvent& event) {
+    if (event.kind == InputEvent::Kind::MouseMove) setCursorPositionFromInput(event.x, event.y);
+    input().events.push_back(event);
+}
+
+bool hasPendingInput() { return !input().events.empty(); }
+
+bool takeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
+    // Input is read in arrival order; an event for which the caller's filter
+    // does not match stays queued (a modal loop reads everything).
+    auto& events = input().events;
+    while (!events.empty()) {
+        const InputEvent e = events.front();
+        events.pop_front();
+        MSG m;
+        if (!convert(e, &m)) continue;
+        m.time = clock().now();
+        m.pt = cursorPosition();
+        const bool matches = inRange(m.message, low, high) &&
+                             (filter == HWND{} || m.hwnd == filter || topLevelOf(m.hwnd) == filter);
+        if (!matches || !remove) {
+            // Not taken: hand it back as a posted-like message at the front.
+            PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
+            if (!matches) continue;
+        }
+        *msg = m;
+        return true;
+    }
+    return false;
+}
+
+void resetInput() { input() = Input{}; }
+
+}  // namespace platform::user

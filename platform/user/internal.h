@@ -1,0 +1,33 @@
+// What USER offers the platform's other parts (GDI, the backends, start-up).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/geometry.h"
+#include "display/backend.h"
+#include "platform.h"
+
+namespace platform::user {
+
+// Input from the backend, queued for the program in arrival order.
+void queueInput(const display::InputEvent& event);
+
+// The cursor position in screen coordinates, as the platform holds it.
+POINT cursorPosition();
+
+// A window's client area in screen coordinates, and the part of it that is
+// visible: the client area less every window above it in the z-order and
+// less the area outside its parent's client area. Empty for hidden windows.
+bool isWindow(HWND window);
+Rect clientAreaOnScreen(HWND window);
+Region visibleClientRegion(HWND window);
+// Changes whenever any window's position, size, visibility or z-order changes.
+uint32_t windowLayoutGeneration();
+
+
+// Puts USER back to its starting state: no windows, classes, timers, hooks,
+// queued messages, focus or capture (tests).
+void resetForTests();
+
+}  // namespace platform::user

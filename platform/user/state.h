@@ -1,0 +1,116 @@
+// USER's own bookkeeping: classes, windows and the z-order, shared by the
+// files of this folder and by nothing else.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+#include "platform.h"
+
+namespace platform::user {
+
+struct WindowClass {
+    std::string name;  // as registered (code page 932); compared case-insensitively
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance{};
+    HICON icon{};
+    HCURSOR cursor{};
+    HBRUSH background{};
+    int16_t classExtra = 0;
+    int16_t windowExtra = 0;
+};
+
+struct Window {
+    HWND handle{};
+    const WindowClass* windowClass = nullptr;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance{};
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    Rect rect;          // the whole window, screen coordinates
+    HWND parent{};      // child windows only
+    HWND owner{};       // top-level windows only
+    UINT id = 0;        // child windows: the control id
+    Region update;      // screen coordinates
+    bool eraseOnPaint = false;
+    bool destroying = false;
+    std::vector<HWND> children;  // top of the z-order first
+    std::vector<uint8_t> extraBytes;
+
+    bool isChild() const { return (style & WS_CHILD) != 0; }
+    bool isTopmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
+};
+
+struct State {
+    std::vector<std::unique_ptr<WindowClass>> classes;
+    std::vector<std::unique_ptr<Window>> windows;  // indexed by handle value - base
+    std::vector<HWND> topLevel;                    // z-order, top first
+    uint32_t layoutGeneration = 1;
+    HWND active{};
+    HWND focus{};
+    bool appActive = false;
+};
+
+State& state();
+
+// The window behind a handle; null for a handle that names no live window.
+Window* find(HWND handle);
+WindowClass* findClass(LPCSTR name, HINSTANCE instance);
+
+// The first window up the parent chain that is not a child.
+HWND topLevelOf(HWND window);
+// Whether the window and all its parents are visible.
+bool isShown(const Window& window);
+Rect clientAreaOf(const Window& window);
+
+// The visible window at a screen point (the deepest child), or null.
+HWND windowAt(int x, int y);
+
+// An area of the screen was uncovered or must be redrawn: every window that
+// shows part of it gets that part in its update region (with erasure), and
+// the desktop's share is filled with the desktop colour.
+void invalidateScreenArea(const Rect& area);
+
+void bumpLayout();
+
+// Activation (focus.cpp).
+void activate(HWND window, bool byDestruction);
+void deactivateApp();
+void activateApp();
+
+// Cursor bookkeeping (cursor.cpp).
+void setCursorPositionFromInput(int x, int y);
+void resetCursor();
+
+// Timers (timers.cpp).
+struct DueTimer {
+    HWND window{};
+    UINT id = 0;
+    TIMERPROC procedure = nullptr;
+};
+bool takeDueTimer(HWND filter, DueTimer* due);
+bool nextTimerDeadline(uint32_t* deadline);
+void killTimersOf(HWND window);
+void resetTimers();
+
+// Messages (message_queue.cpp).
+void removeMessagesOf(HWND window);
+void resetQueue();
+
+// Input (input.cpp).
+bool takeInputMessage(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
+bool hasPendingInput();
+void resetInput();
+
+// Hooks (hooks.cpp).
+void resetHooks();
+
+// Window text as a trace value.
+std::string describeRect(const Rect& r);
+
+}  // namespace platform::user

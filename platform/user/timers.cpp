@@ -1,0 +1,112 @@
+// Window timers and timer procedures. A timer produces at most one WM_TIMER
+// at a time: the message is made when the queue is read and the timer is due.
+#include <vector>
+
+#include "core/clock.h"
+#include "kernel/faults.h"
+#include "user/state.h"
+
+namespace platform::user {
+
+namespace {
+
+struct Timer {
+    HWND window{};
+    UINT id = 0;
+    UINT period = 1;
+    TIMERPROC procedure = nullptr;
+    uint32_t due = 0;
+};
+
+struct Timers {
+    std::vector<Timer> list;  // in creation order
+    UINT nextFreeId = 1;      // ids for timers without a window
+};
+
+Timers& timers() {
+    static Timers instance;
+    return instance;
+}
+
+bool isDue(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
+
+bool matches(HWND candidate, HWND filter) {
+    if (filter == HWND{}) return true;
+    for (Window* w = find(candidate); w; w = w->isChild() ? find(w->parent) : nullptr)
+        if (w->handle == filter) return true;
+    return false;
+}
+
+}  // namespace
+
+bool takeDueTimer(HWND filter, DueTimer* out) {
+    const uint32_t now = clock().now();
+    Timer* earliest = nullptr;
+    for (Timer& t : timers().list) {
+        if (!isDue(t.due, now) || !matches(t.window, filter)) continue;
+        if (!earliest || static_cast<int32_t>(t.due - earliest->due) < 0) earliest = &t;
+    }
+    if (!earliest) return false;
+    out->window = earliest->window;
+    out->id = earliest->id;
+    out->procedure = earliest->procedure;
+    // The next tick keeps the timer's own rhythm; ticks missed while the
+    // program was busy are dropped rather than delivered in a burst.
+    earliest->due += earliest->period;
+    if (isDue(earliest->due, now)) earliest->due = now + earliest->period;
+    return true;
+}
+
+bool nextTimerDeadline(uint32_t* deadline) {
+    const uint32_t now = clock().now();
+    bool found = false;
+    for (const Timer& t : timers().list) {
+        const uint32_t due = isDue(t.due, now) ? now : t.due;
+        if (!found || static_cast<int32_t>(due - *deadline) < 0) *deadline = due;
+        found = true;
+    }
+    return found;
+}
+
+void killTimersOf(HWND window) {
+    std::erase_if(timers().list, [window](const Timer& t) { return t.window == window; });
+}
+
+void resetTimers() {
+    timers().list.clear();
+    timers().nextFreeId = 1;
+}
+
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC procedure) {
+    if (window != HWND{} && !find(window)) return 0;
+    if (faults::shouldFail(faults::Kind::Timer)) return 0;
+    const UINT period = milliseconds ? milliseconds : 1;
+    const uint32_t due = platform::clock().now() + period;
+    auto& list = timers().list;
+    if (window != HWND{}) {
+        for (Timer& t : list)
+            if (t.window == window && t.id == id) {
+                t.period = period;
+                t.procedure = procedure;
+                t.due = due;
+                return id;
+            }
+    } else {
+        id = timers().nextFreeId++;
+        if (timers().nextFreeId == 0) timers().nextFreeId = 1;
+    }
+    list.push_back({window, id, period, procedure, due});
+    return window != HWND{} && id == 0 ? 1 : id;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+    auto& list = timers().list;
+    const auto removed = std::erase_if(
+        list, [window, id](const Timer& t) { return t.window == window && t.id == id; });
+    return removed ? TRUE : FALSE;
+}

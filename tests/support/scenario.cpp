@@ -1,0 +1,174 @@
+#include "support/scenario.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+std::string unquote(const std::string& quoted) {
+    std::string out;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (quoted[i] == '\\' && i + 2 < quoted.size()) {
+            ++i;
+            out += quoted[i] == 'n' ? '\n' : quoted[i];
+        } else {
+            out += quoted[i];
+        }
+    }
+    return out;
+}
+
+std::vector<TraceLine> parseTrace(const std::string& content) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(content);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("t=", 0) != 0) continue;
+        TraceLine t;
+        t.text = line;
+        const size_t space = line.find(' ');
+        t.time = std::stol(line.substr(2, space - 2));
+        const size_t nameEnd = line.find(' ', space + 1);
+        t.event = line.substr(space + 1, nameEnd == std::string::npos ? std::string::npos
+                                                                       : nameEnd - space - 1);
+        t.rest = nameEnd == std::string::npos ? "" : line.substr(nameEnd + 1);
+        lines.push_back(t);
+    }
+    return lines;
+}
+
+std::string drain(int fd) {
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    return out;
+}
+
+}  // namespace
+
+std::string TraceLine::field(const std::string& name) const {
+    const std::string key = " " + name + "=";
+    const std::string padded = " " + rest;
+    size_t at = padded.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    if (padded[at] == '"') {
+        size_t end = at + 1;
+        while (end < padded.size() && padded[end] != '"') end += padded[end] == '\\' ? 2 : 1;
+        return unquote(padded.substr(at, end - at + 1));
+    }
+    const size_t end = padded.find(' ', at);
+    return padded.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+bool TraceLine::has(const std::string& word) const {
+    std::istringstream in(rest);
+    std::string w;
+    while (in >> w)
+        if (w == word) return true;
+    return false;
+}
+
+std::vector<TraceLine> RunResult::events(const std::string& event) const {
+    std::vector<TraceLine> out;
+    for (const TraceLine& t : trace)
+        if (t.event == event) out.push_back(t);
+    return out;
+}
+
+const TraceLine* RunResult::first(const std::string& event) const {
+    for (const TraceLine& t : trace)
+        if (t.event == event) return &t;
+    return nullptr;
+}
+
+RunResult runProgramRaw(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment,
+                        const std::string& standardInput) {
+    int out[2], err[2], in[2];
+    if (pipe(out) || pipe(err) || pipe(in)) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(in[1]);
+        close(out[0]);
+        close(err[0]);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            // The program must not find a real display or a user's settings.
+            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                entry.rfind("TALMIR_", 0) == 0)
+                continue;
+            env.push_back(entry);
+        }
+        env.insert(env.end(), environment.begin(), environment.end());
+        std::vector<char*> envp, argv;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string exe = TALMIR_EXE;
+        argv.push_back(exe.data());
+        std::vector<std::string> args = arguments;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execve(exe.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    std::thread feeder([&] {
+        size_t done = 0;
+        while (done < standardInput.size()) {
+            const ssize_t n = write(in[1], standardInput.data() + done, standardInput.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        close(in[1]);
+    });
+    RunResult result;
+    std::thread errReader([&] { result.standardError = drain(err[0]); });
+    result.standardOutput = drain(out[0]);
+    errReader.join();
+    feeder.join();
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+RunResult runProgram(const Scenario& scenario) {
+    TempDir work;
+    const std::string windir =
+        scenario.windowsDirectory.empty() ? work.file("windows") : scenario.windowsDirectory;
+    const std::string tracePath = work.file("trace.txt");
+    std::vector<std::string> args = {"--backend=headless", "--windir=" + windir,
+                                     "--trace=" + tracePath};
+    if (scenario.withScript) {
+        const std::string scriptPath = work.file("script.txt");
+        writeFile(scriptPath, scenario.script);
+        args.push_back("--script=" + scriptPath);
+    }
+    args.insert(args.end(), scenario.options.begin(), scenario.options.end());
+    args.push_back("--");
+    if (!scenario.arguments.empty()) args.push_back(scenario.arguments);
+    RunResult result = runProgramRaw(args, scenario.environment);
+    result.trace = parseTrace(readFile(tracePath));
+    return result;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,51 @@
+// Runs the real program, headless, with an input script, and reads back its
+// exit status and event trace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+struct TraceLine {
+    long time = 0;
+    std::string event;
+    std::string rest;  // everything after the event name
+    std::string text;  // the whole line
+
+    // The value of a name=value field ("" when absent); quoted values are
+    // returned without their quotes and escapes.
+    std::string field(const std::string& name) const;
+    bool has(const std::string& word) const;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string standardError;
+    std::string standardOutput;
+    std::vector<TraceLine> trace;
+
+    // Lines of one event, in order.
+    std::vector<TraceLine> events(const std::string& event) const;
+    const TraceLine* first(const std::string& event) const;
+};
+
+struct Scenario {
+    std::vector<std::string> options;  // platform options, e.g. "--screen=320x200"
+    std::string script;                // the input script; empty: none
+    std::string arguments = "/s";      // the argument text
+    std::string windowsDirectory;      // empty: a fresh temporary one
+    std::vector<std::string> environment;  // extra NAME=VALUE entries
+    bool withScript = true;
+};
+
+RunResult runProgram(const Scenario& scenario);
+
+// Runs the program with exactly these arguments (no defaults added).
+RunResult runProgramRaw(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment = {},
+                        const std::string& standardInput = "");
+
+}  // namespace testing_support
