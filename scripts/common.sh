@@ -1,0 +1,36 @@
+# Shared by run.sh and test.sh: installs the Debian packages that are missing
+# (asking nothing when all are there) and builds the project.
+set -euo pipefail
+
+TALMIR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TALMIR_BUILD=${TALMIR_BUILD:-$TALMIR_ROOT/build}
+
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev
+                binutils-mingw-w64-i686 googletest libgtest-dev libbenchmark-dev)
+
+talmir_missing_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$p")
+    done
+    echo "${missing[@]:-}"
+}
+
+talmir_install() {
+    local missing
+    missing=$(talmir_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing: $missing"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
+
+talmir_build() {
+    cmake -S "$TALMIR_ROOT" -B "$TALMIR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$TALMIR_BUILD" -j"$(nproc)"
+}
