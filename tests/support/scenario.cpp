@@ -38,8 +38,8 @@ std::vector<TraceLine> parseTrace(const std::string& content) {
         const size_t space = line.find(' ');
         t.time = std::stol(line.substr(2, space - 2));
         const size_t nameEnd = line.find(' ', space + 1);
-        t.event = line.substr(space + 1, nameEnd == std::string::npos ? std::string::npos
-                                                                       : nameEnd - space - 1);
+        t.event = line.substr(
+            space + 1, nameEnd == std::string::npos ? std::string::npos : nameEnd - space - 1);
         t.rest = nameEnd == std::string::npos ? "" : line.substr(nameEnd + 1);
         lines.push_back(t);
     }
@@ -132,7 +132,8 @@ RunResult runProgramRaw(const std::vector<std::string>& arguments,
     std::thread feeder([&] {
         size_t done = 0;
         while (done < standardInput.size()) {
-            const ssize_t n = write(in[1], standardInput.data() + done, standardInput.size() - done);
+            const ssize_t n =
+                write(in[1], standardInput.data() + done, standardInput.size() - done);
             if (n <= 0) break;
             done += static_cast<size_t>(n);
         }

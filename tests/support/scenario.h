@@ -33,10 +33,10 @@ struct RunResult {
 };
 
 struct Scenario {
-    std::vector<std::string> options;  // platform options, e.g. "--screen=320x200"
-    std::string script;                // the input script; empty: none
-    std::string arguments = "/s";      // the argument text
-    std::string windowsDirectory;      // empty: a fresh temporary one
+    std::vector<std::string> options;      // platform options, e.g. "--screen=320x200"
+    std::string script;                    // the input script; empty: none
+    std::string arguments = "/s";          // the argument text
+    std::string windowsDirectory;          // empty: a fresh temporary one
     std::vector<std::string> environment;  // extra NAME=VALUE entries
     bool withScript = true;
 };

@@ -25,3 +25,11 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// One temporary Windows directory for the whole test program, set in the
+// platform's configuration before anything reads it; removed at exit.
+const std::string& temporaryWindowsDirectory();
+
+}  // namespace testing_support

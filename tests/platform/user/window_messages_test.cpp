@@ -1,0 +1,297 @@
+// Message sequences of the platform core: what a window receives, in which
+// order, when it is made, activated, timed and closed.
+#include <gtest/gtest.h>
+
+#include "core/clock.h"
+#include "support/fake_backend.h"
+#include "support/message_recorder.h"
+#include "user/internal.h"
+
+namespace {
+
+using testing_support::compareMessages;
+using testing_support::ExpectedMessage;
+using testing_support::MessageRecorder;
+using testing_support::RecordedMessage;
+
+constexpr HINSTANCE kInstance{1};
+
+class WindowMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::resetPlatform();
+        MessageRecorder::registerClass(CS_DBLCLKS);
+        recorder().clear();
+        recorder().answer = nullptr;
+    }
+    void TearDown() override { recorder().answer = nullptr; }
+
+    static MessageRecorder& recorder() { return MessageRecorder::instance(); }
+
+    static HWND popup(DWORD style = WS_POPUP | WS_VISIBLE, int x = 0, int y = 0, int w = 200,
+                      int h = 100) {
+        return CreateWindowEx(0, "RecorderWindow", "", style, static_cast<int16_t>(x),
+                              static_cast<int16_t>(y), static_cast<int16_t>(w),
+                              static_cast<int16_t>(h), HWND{}, HMENU{}, kInstance, nullptr);
+    }
+};
+
+TEST_F(WindowMessages, CreationSendsCreateInsideTheCallThenShowsAndActivates) {
+    HWND seenInCreate{};
+    recorder().answer = [&](const RecordedMessage& m, LRESULT*) {
+        if (m.message == WM_CREATE) seenInCreate = m.window;
+        return false;
+    };
+    const HWND w = popup();
+    ASSERT_NE(w, HWND{});
+    EXPECT_EQ(seenInCreate, w);  // WM_CREATE arrived before CreateWindowEx returned
+    static const std::vector<ExpectedMessage> expected = {
+        {WM_NCCREATE},
+        {WM_CREATE},
+        {WM_SIZE},
+        {WM_SHOWWINDOW, true, TRUE},
+        {WM_ACTIVATEAPP, true, TRUE},
+        {WM_NCACTIVATE, true, TRUE},
+        {WM_ACTIVATE, true, WA_ACTIVE},
+        {WM_SETFOCUS},
+        {WM_SETCURSOR, false, 0, true},
+    };
+    EXPECT_EQ(compareMessages(recorder().of(w), expected), "");
+    EXPECT_EQ(GetActiveWindow(), w);
+    EXPECT_EQ(GetFocus(), w);
+}
+
+TEST_F(WindowMessages, CreateAnswerOfMinusOneRefusesTheWindow) {
+    recorder().answer = [](const RecordedMessage& m, LRESULT* result) {
+        if (m.message != WM_CREATE) return false;
+        *result = -1;
+        return true;
+    };
+    EXPECT_EQ(popup(), HWND{});
+    EXPECT_EQ(GetActiveWindow(), HWND{});
+}
+
+TEST_F(WindowMessages, DeactivationRefusedByNcActivateKeepsTheActiveWindow) {
+    const HWND first = popup();
+    recorder().answer = [first](const RecordedMessage& m, LRESULT* result) {
+        if (m.window != first || m.message != WM_NCACTIVATE || m.wParam != FALSE) return false;
+        *result = FALSE;
+        return true;
+    };
+    recorder().clear();
+    const HWND second = popup();
+    ASSERT_NE(second, HWND{});
+    EXPECT_EQ(GetActiveWindow(), first);
+    EXPECT_EQ(GetFocus(), first);
+    static const std::vector<ExpectedMessage> firstSaw = {{WM_NCACTIVATE, true, FALSE}};
+    EXPECT_EQ(compareMessages(recorder().of(first), firstSaw), "");
+    for (const auto& m : recorder().of(second)) EXPECT_NE(m.message, WM_ACTIVATE);
+}
+
+TEST_F(WindowMessages, AllowedDeactivationFollowsWithInactiveThenActivatesTheNewWindow) {
+    const HWND first = popup();
+    recorder().clear();
+    const HWND second = popup();
+    static const std::vector<ExpectedMessage> firstSaw = {
+        {WM_NCACTIVATE, true, FALSE}, {WM_ACTIVATE, true, WA_INACTIVE}, {WM_KILLFOCUS}};
+    EXPECT_EQ(compareMessages(recorder().of(first), firstSaw), "");
+    EXPECT_EQ(GetActiveWindow(), second);
+    EXPECT_EQ(GetFocus(), second);
+}
+
+TEST_F(WindowMessages, CloseDestroysAndQuitEndsGetMessageWithItsCode) {
+    const HWND w = popup();
+    recorder().answer = [](const RecordedMessage& m, LRESULT*) {
+        if (m.message == WM_DESTROY) PostQuitMessage(7);
+        return false;
+    };
+    PostMessage(w, WM_USER, 1, 2);
+    PostMessage(w, WM_CLOSE, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, HWND{}, 0, 0));
+    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_EQ(msg.lParam, 2);
+    ASSERT_TRUE(GetMessage(&msg, HWND{}, 0, 0));
+    EXPECT_EQ(msg.message, WM_CLOSE);
+    DispatchMessage(&msg);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(GetMessage(&msg, HWND{}, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 7);
+}
+
+TEST_F(WindowMessages, QueueGivesPostedThenInputThenPaintThenTimers) {
+    const HWND w = popup();
+    testing_support::pumpMessages();  // the first paint
+    SetTimer(w, 5, 10, nullptr);
+    platform::clock().advanceTo(20);
+    InvalidateRect(w, nullptr, FALSE);
+    platform::display::InputEvent key;
+    key.kind = platform::display::InputEvent::Kind::KeyDown;
+    key.vk = 'A';
+    platform::user::queueInput(key);
+    PostMessage(w, WM_USER, 0, 0);
+    std::vector<UINT> order;
+    MSG msg;
+    while (PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE)) {
+        order.push_back(msg.message);
+        if (msg.message == WM_TIMER) break;
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_KEYDOWN, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(WindowMessages, TimersFireInDueOrderAndSetTimerReplacesThePeriod) {
+    const HWND w = popup();
+    testing_support::pumpMessages();
+    EXPECT_EQ(SetTimer(w, 1, 30, nullptr), 1);
+    EXPECT_EQ(SetTimer(w, 2, 50, nullptr), 2);
+    struct Tick {
+        uint32_t time;
+        WPARAM id;
+        bool operator==(const Tick&) const = default;
+    };
+    std::vector<Tick> ticks;
+    MSG msg;
+    while (ticks.size() < 5 && GetMessage(&msg, HWND{}, 0, 0))
+        if (msg.message == WM_TIMER) ticks.push_back({msg.time, msg.wParam});
+    EXPECT_EQ(ticks, (std::vector<Tick>{{30, 1}, {50, 2}, {60, 1}, {90, 1}, {100, 2}}));
+
+    // Same window and id: the period is replaced, not a second timer added.
+    EXPECT_EQ(SetTimer(w, 1, 100, nullptr), 1);
+    EXPECT_TRUE(KillTimer(w, 2));
+    ticks.clear();
+    while (ticks.size() < 2 && GetMessage(&msg, HWND{}, 0, 0))
+        if (msg.message == WM_TIMER) ticks.push_back({msg.time, msg.wParam});
+    EXPECT_EQ(ticks, (std::vector<Tick>{{200, 1}, {300, 1}}));
+    EXPECT_TRUE(KillTimer(w, 1));
+    EXPECT_FALSE(KillTimer(w, 1));
+}
+
+TEST_F(WindowMessages, TimerProcedureIsCalledByDispatch) {
+    static int calls = 0;
+    calls = 0;
+    const UINT id = SetTimer(HWND{}, 0, 10, [](HWND, UINT message, UINT, DWORD) {
+        EXPECT_EQ(message, WM_TIMER);
+        ++calls;
+    });
+    ASSERT_NE(id, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, HWND{}, 0, 0));
+    DispatchMessage(&msg);
+    EXPECT_EQ(calls, 1);
+    KillTimer(HWND{}, id);
+}
+
+TEST_F(WindowMessages, RegisteredMessagesShareAnIdPerNameWhateverTheCase) {
+    const UINT a = RegisterWindowMessage("Screen Saver.Example");
+    EXPECT_GE(a, 0xC000);
+    EXPECT_EQ(RegisterWindowMessage("SCREEN SAVER.EXAMPLE"), a);
+    EXPECT_NE(RegisterWindowMessage("Another"), a);
+    EXPECT_EQ(RegisterWindowMessage(""), 0);
+}
+
+TEST_F(WindowMessages, MessageFilterHookChainsThroughDefHookProc) {
+    static HHOOK previous = 0;
+    static std::vector<int> calls;
+    calls.clear();
+    const FARPROC first = AsFarProc(+[](int16_t code, WPARAM, LPARAM) -> LRESULT {
+        calls.push_back(100 + code);
+        return 5;
+    });
+    const FARPROC second = AsFarProc(+[](int16_t code, WPARAM w, LPARAM l) -> LRESULT {
+        calls.push_back(200 + code);
+        return DefHookProc(code, w, l, &previous);
+    });
+    EXPECT_EQ(SetWindowsHook(WH_MSGFILTER, first), 0u);
+    previous = SetWindowsHook(WH_MSGFILTER, second);
+    EXPECT_NE(previous, 0u);
+    MSG msg;
+    EXPECT_TRUE(CallMsgFilter(&msg, MSGF_DIALOGBOX));
+    EXPECT_EQ(calls, (std::vector<int>{200, 100}));
+    EXPECT_TRUE(UnhookWindowsHook(WH_MSGFILTER, second));
+    calls.clear();
+    EXPECT_TRUE(CallMsgFilter(&msg, MSGF_MENU));
+    EXPECT_EQ(calls, (std::vector<int>{102}));
+    EXPECT_TRUE(UnhookWindowsHook(WH_MSGFILTER, first));
+    EXPECT_FALSE(CallMsgFilter(&msg, MSGF_DIALOGBOX));
+}
+
+TEST_F(WindowMessages, WindowAboveIsCutFromTheVisibleRegionAndUncoveringRepaints) {
+    const HWND below = popup(WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+    testing_support::pumpMessages();
+    const HWND above = popup(WS_POPUP | WS_VISIBLE, 100, 50, 100, 50);
+    testing_support::pumpMessages();
+    const platform::Region visible = platform::user::visibleClientRegion(below);
+    EXPECT_FALSE(visible.contains(150, 70));
+    EXPECT_TRUE(visible.contains(50, 70));
+    EXPECT_TRUE(platform::user::visibleClientRegion(above).contains(150, 70));
+
+    recorder().clear();
+    DestroyWindow(above);
+    testing_support::pumpMessages();
+    static const std::vector<ExpectedMessage> belowSaw = {
+        {WM_NCACTIVATE, true, TRUE, true}, {WM_ACTIVATE, false, 0, true},
+        {WM_SETFOCUS, false, 0, true},     {WM_PAINT},
+        {WM_ERASEBKGND},
+    };
+    EXPECT_EQ(compareMessages(recorder().of(below), belowSaw), "");
+    EXPECT_TRUE(platform::user::visibleClientRegion(below).contains(150, 70));
+    ShowWindow(below, SW_HIDE);
+    EXPECT_TRUE(platform::user::visibleClientRegion(below).empty());
+}
+
+TEST_F(WindowMessages, SecondPressOnADoubleClickClassBecomesADoubleClick) {
+    const HWND w = popup(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
+    testing_support::pumpMessages();
+    using platform::display::InputEvent;
+    InputEvent down, up;
+    down.kind = InputEvent::Kind::ButtonDown;
+    up.kind = InputEvent::Kind::ButtonUp;
+    for (int i = 0; i < 2; ++i) {
+        platform::user::queueInput(down);
+        platform::user::queueInput(up);
+    }
+    recorder().clear();
+    testing_support::pumpMessages();
+    std::vector<UINT> buttons;
+    for (const auto& m : recorder().of(w))
+        if (m.message >= WM_LBUTTONDOWN && m.message <= WM_MBUTTONDBLCLK) buttons.push_back(m.message);
+    EXPECT_EQ(buttons, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                          WM_LBUTTONUP}));
+}
+
+TEST_F(WindowMessages, CursorPositionIsClampedToTheScreen) {
+    POINT p;
+    SetCursorPos(700, -5);
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 639);
+    EXPECT_EQ(p.y, 0);
+    SetCursorPos(12, 34);
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 12);
+    EXPECT_EQ(p.y, 34);
+}
+
+TEST_F(WindowMessages, AltF4BecomesTheSystemCloseCommand) {
+    const HWND w = popup();
+    testing_support::pumpMessages();
+    recorder().clear();
+    using platform::display::InputEvent;
+    InputEvent f4;
+    f4.kind = InputEvent::Kind::KeyDown;
+    f4.vk = VK_F4;
+    f4.alt = true;
+    platform::user::queueInput(f4);
+    testing_support::pumpMessages();
+    static const std::vector<ExpectedMessage> expected = {
+        {WM_SYSKEYDOWN, true, VK_F4}, {WM_SYSCOMMAND, true, SC_CLOSE}, {WM_CLOSE},
+        {WM_SHOWWINDOW, false, 0, true}};
+    const auto seen = recorder().of(w);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(compareMessages({seen.begin(), seen.begin() + 3}, {expected.begin(), expected.begin() + 3}),
+              "");
+    EXPECT_FALSE(IsWindow(w));
+}
+
+}  // namespace
