@@ -5,12 +5,12 @@ namespace kernel_test {
 namespace {
 
 void appendName(std::vector<uint8_t>& out, const ResName& name) {
-    if (const auto* id = std::get_if<uint16_t>(&name)) {
+    if (const auto* id = std::get_if<uint16_t>(&name.value)) {
         appendWord(out, 0xFFFF);
         appendWord(out, *id);
         return;
     }
-    for (char16_t unit : std::get<std::u16string>(name)) appendWord(out, unit);
+    for (char16_t unit : std::get<std::u16string>(name.value)) appendWord(out, unit);
     appendWord(out, 0);
 }
 

@@ -11,7 +11,11 @@
 namespace kernel_test {
 
 // An integer id or a UTF-16 text.
-using ResName = std::variant<uint16_t, std::u16string>;
+struct ResName {
+    ResName(int id) : value(static_cast<uint16_t>(id)) {}
+    ResName(const char16_t* text) : value(std::u16string(text)) {}
+    std::variant<uint16_t, std::u16string> value;
+};
 
 class ResBuilder {
 public:

@@ -1,0 +1,329 @@
+// LoadIcon and LoadCursor. The program's icons are decoded from its
+// RT_GROUP_ICON / RT_ICON resources; the stock icons are drawn here, since
+// the platform has no display driver resources to take them from.
+#include "kernel/icons.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "kernel/module.h"
+#include "kernel/resources.h"
+
+namespace platform::kernel {
+
+namespace {
+
+constexpr uint16_t kGroupCursorType = 12;
+constexpr uint16_t kIconType = 3;
+constexpr uint16_t kGroupIconType = 14;
+constexpr uint16_t kProgramHandleBase = 0x0100;
+constexpr int kIconSize = 32;
+
+uint16_t word(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+uint32_t dword(std::span<const uint8_t> bytes, size_t at) {
+    return word(bytes, at) | (static_cast<uint32_t>(word(bytes, at + 2)) << 16);
+}
+
+// --- The program's icons -----------------------------------------------------
+
+// The icon of a group that suits a 32 x 32, 16-colour display best: that
+// size and depth, else that size, else the first one.
+std::optional<uint16_t> chooseGroupMember(std::span<const uint8_t> group) {
+    constexpr size_t kHeader = 6;
+    constexpr size_t kEntry = 14;
+    if (group.size() < kHeader || word(group, 0) != 0 || word(group, 2) != 1) return std::nullopt;
+    const size_t count = word(group, 4);
+    if (count == 0 || group.size() < kHeader + count * kEntry) return std::nullopt;
+    std::optional<uint16_t> sameSize;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = kHeader + i * kEntry;
+        const bool size32 = group[at] == kIconSize && group[at + 1] == kIconSize;
+        const uint16_t bits = word(group, at + 6);
+        const uint16_t id = word(group, at + 12);
+        if (size32 && (bits == 4 || group[at + 2] == 16)) return id;
+        if (size32 && !sameSize) sameSize = id;
+    }
+    return sameSize ? sameSize : word(group, kHeader + 12);
+}
+
+// An icon image resource: a DIB header whose height counts both masks,
+// its colour table, the colour (XOR) rows and the AND mask rows, bottom-up.
+std::optional<IconImage> decodeIconResource(std::span<const uint8_t> data) {
+    constexpr size_t kInfoHeader = 40;
+    if (data.size() < kInfoHeader || dword(data, 0) < kInfoHeader) return std::nullopt;
+    const auto width = static_cast<int32_t>(dword(data, 4));
+    const auto doubleHeight = static_cast<int32_t>(dword(data, 8));
+    const uint16_t bits = word(data, 14);
+    const uint32_t compression = dword(data, 16);
+    const uint32_t colorsUsed = dword(data, 32);
+    if (width < 1 || width > 256 || doubleHeight < 2 || doubleHeight > 512 || doubleHeight % 2 ||
+        compression != 0 || (bits != 1 && bits != 4 && bits != 8))
+        return std::nullopt;
+    const size_t colorCount = colorsUsed ? colorsUsed : (size_t{1} << bits);
+    if (colorCount > 256) return std::nullopt;
+    const int height = doubleHeight / 2;
+    const size_t colorStride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    const size_t maskStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
+    const size_t colorsAt = dword(data, 0);
+    const size_t xorAt = colorsAt + colorCount * 4;
+    const size_t andAt = xorAt + colorStride * height;
+    if (andAt + maskStride * height > data.size()) return std::nullopt;
+
+    IconImage image;
+    image.width = static_cast<int16_t>(width);
+    image.height = static_cast<int16_t>(height);
+    for (size_t i = 0; i < colorCount; ++i) {
+        const size_t at = colorsAt + 4 * i;
+        image.colors.push_back(RGBQUAD{data[at], data[at + 1], data[at + 2], 0});
+    }
+    image.pixels.resize(static_cast<size_t>(width) * height);
+    image.transparent.resize(image.pixels.size());
+    for (int y = 0; y < height; ++y) {
+        const size_t row = static_cast<size_t>(height - 1 - y);  // stored bottom-up
+        for (int x = 0; x < width; ++x) {
+            const size_t bit = static_cast<size_t>(x) * bits;
+            const uint8_t byte = data[xorAt + row * colorStride + bit / 8];
+            uint8_t index =
+                static_cast<uint8_t>((byte >> (8 - bits - bit % 8)) & ((1 << bits) - 1));
+            if (index >= colorCount) index = 0;
+            const uint8_t maskByte = data[andAt + row * maskStride + x / 8];
+            image.pixels[static_cast<size_t>(y) * width + x] = index;
+            image.transparent[static_cast<size_t>(y) * width + x] = (maskByte >> (7 - x % 8)) & 1;
+        }
+    }
+    return image;
+}
+
+std::optional<IconImage> loadProgramIcon(LPCSTR name) {
+    const auto group = findProgramResource(MAKEINTRESOURCE(kGroupIconType), name);
+    if (!group) return std::nullopt;
+    const std::optional<uint16_t> member = chooseGroupMember(*group);
+    if (!member) return std::nullopt;
+    const auto data = findProgramResource(MAKEINTRESOURCE(kIconType), MAKEINTRESOURCE(*member));
+    if (!data) return std::nullopt;
+    return decodeIconResource(*data);
+}
+
+// Loading the same icon again gives the same handle, as the platform did.
+struct ProgramIcons {
+    uint32_t generation = 0;
+    std::map<size_t, uint16_t> handleOfEntry;
+    std::vector<std::unique_ptr<IconImage>> images;  // handle - kProgramHandleBase
+    std::map<size_t, uint16_t> cursorOfEntry;
+};
+
+ProgramIcons& programIcons() {
+    static auto* icons = new ProgramIcons;
+    if (icons->generation != programResourcesGeneration()) {
+        *icons = ProgramIcons{};
+        icons->generation = programResourcesGeneration();
+    }
+    return *icons;
+}
+
+std::optional<size_t> groupEntry(uint16_t type, LPCSTR name) {
+    if (!name) return std::nullopt;
+    return programResources().find(ResourceName::number(type), resourceNameOf(name));
+}
+
+HICON loadIconOfProgram(LPCSTR name) {
+    const std::optional<size_t> entry = groupEntry(kGroupIconType, name);
+    if (!entry) return HICON{};
+    ProgramIcons& icons = programIcons();
+    if (const auto known = icons.handleOfEntry.find(*entry); known != icons.handleOfEntry.end())
+        return HICON{known->second};
+    std::optional<IconImage> image = loadProgramIcon(name);
+    if (!image || icons.images.size() >= kStockHandleBase - kProgramHandleBase) return HICON{};
+    icons.images.push_back(std::make_unique<IconImage>(std::move(*image)));
+    const auto handle = static_cast<uint16_t>(kProgramHandleBase + icons.images.size() - 1);
+    icons.handleOfEntry[*entry] = handle;
+    return HICON{handle};
+}
+
+HCURSOR loadCursorOfProgram(LPCSTR name) {
+    const std::optional<size_t> entry = groupEntry(kGroupCursorType, name);
+    if (!entry) return HCURSOR{};
+    ProgramIcons& icons = programIcons();
+    auto [known, added] = icons.cursorOfEntry.try_emplace(*entry, 0);
+    if (added)
+        known->second = static_cast<uint16_t>(kProgramHandleBase + icons.cursorOfEntry.size() - 1);
+    return HCURSOR{known->second};
+}
+
+// --- The stock icons ---------------------------------------------------------
+
+// The 16 colours of the standard VGA palette.
+constexpr std::array<RGBQUAD, 16> kStandardColors{{
+    {0x00, 0x00, 0x00, 0},
+    {0x00, 0x00, 0x80, 0},
+    {0x00, 0x80, 0x00, 0},
+    {0x00, 0x80, 0x80, 0},
+    {0x80, 0x00, 0x00, 0},
+    {0x80, 0x00, 0x80, 0},
+    {0x80, 0x80, 0x00, 0},
+    {0xC0, 0xC0, 0xC0, 0},
+    {0x80, 0x80, 0x80, 0},
+    {0x00, 0x00, 0xFF, 0},
+    {0x00, 0xFF, 0x00, 0},
+    {0x00, 0xFF, 0xFF, 0},
+    {0xFF, 0x00, 0x00, 0},
+    {0xFF, 0x00, 0xFF, 0},
+    {0xFF, 0xFF, 0x00, 0},
+    {0xFF, 0xFF, 0xFF, 0},
+}};
+enum Color : uint8_t { Black = 0, Navy = 4, Red = 9, Yellow = 11, Blue = 12, White = 15 };
+
+class Canvas {
+public:
+    Canvas() {
+        image_.width = kIconSize;
+        image_.height = kIconSize;
+        image_.colors.assign(kStandardColors.begin(), kStandardColors.end());
+        image_.pixels.assign(kIconSize * kIconSize, Black);
+        image_.transparent.assign(kIconSize * kIconSize, 1);
+    }
+
+    void plot(int x, int y, uint8_t color) {
+        if (x < 0 || y < 0 || x >= kIconSize || y >= kIconSize) return;
+        image_.pixels[y * kIconSize + x] = color;
+        image_.transparent[y * kIconSize + x] = 0;
+    }
+
+    template <typename Inside>
+    void fill(Inside inside, uint8_t color) {
+        for (int y = 0; y < kIconSize; ++y)
+            for (int x = 0; x < kIconSize; ++x)
+                if (inside(x + 0.5, y + 0.5)) plot(x, y, color);
+    }
+
+    void rect(int left, int top, int right, int bottom, uint8_t color) {
+        fill([&](double x, double y) { return x > left && x < right && y > top && y < bottom; },
+             color);
+    }
+
+    void disc(double radius, uint8_t color) {
+        fill(
+            [&](double x, double y) {
+                const double dx = x - kIconSize / 2.0, dy = y - kIconSize / 2.0;
+                return dx * dx + dy * dy <= radius * radius;
+            },
+            color);
+    }
+
+    // A glyph drawn from rows of '#', each cell `scale` pixels wide.
+    void glyph(std::initializer_list<const char*> rows, int left, int top, int scale,
+               uint8_t color) {
+        int y = top;
+        for (const char* row : rows) {
+            for (int column = 0; row[column]; ++column)
+                if (row[column] == '#')
+                    rect(left + column * scale, y, left + (column + 1) * scale, y + scale, color);
+            y += scale;
+        }
+    }
+
+    IconImage take() { return std::move(image_); }
+
+private:
+    IconImage image_;
+};
+
+IconImage drawApplicationIcon() {
+    Canvas canvas;
+    canvas.rect(1, 3, 31, 29, Black);
+    canvas.rect(2, 4, 30, 28, White);
+    canvas.rect(2, 4, 30, 9, Navy);
+    return canvas.take();
+}
+
+IconImage drawHandIcon() {
+    Canvas canvas;
+    canvas.disc(15, Black);
+    canvas.disc(14, Red);
+    canvas.fill(
+        [](double x, double y) {
+            const bool inBox = x > 9 && x < 23 && y > 9 && y < 23;
+            return inBox && (std::abs(x - y) < 2 || std::abs(x + y - kIconSize) < 2);
+        },
+        White);
+    return canvas.take();
+}
+
+IconImage drawExclamationIcon() {
+    Canvas canvas;
+    const auto triangle = [](double grow) {
+        return [grow](double x, double y) {
+            const double halfWidth = (y - 2 + grow) * 0.55 + grow;
+            return y > 2 - grow && y < 29 + grow && std::abs(x - kIconSize / 2.0) < halfWidth;
+        };
+    };
+    canvas.fill(triangle(1), Black);
+    canvas.fill(triangle(0), Yellow);
+    canvas.rect(14, 10, 18, 22, Black);
+    canvas.rect(14, 24, 18, 27, Black);
+    return canvas.take();
+}
+
+IconImage drawQuestionIcon() {
+    Canvas canvas;
+    canvas.disc(15, Black);
+    canvas.disc(14, Blue);
+    canvas.glyph({".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}, 8, 5, 3, White);
+    return canvas.take();
+}
+
+IconImage drawAsteriskIcon() {
+    Canvas canvas;
+    canvas.disc(15, Black);
+    canvas.disc(14, White);
+    canvas.rect(14, 6, 18, 10, Blue);
+    canvas.rect(14, 12, 18, 25, Blue);
+    return canvas.take();
+}
+
+const IconImage* stockImage(uint16_t handle) {
+    static const auto* images =
+        new std::array<IconImage, 5>{drawApplicationIcon(), drawHandIcon(), drawQuestionIcon(),
+                                     drawExclamationIcon(), drawAsteriskIcon()};
+    const size_t index = handle - kStockHandleBase;
+    return index < images->size() ? &(*images)[index] : nullptr;
+}
+
+}  // namespace
+
+const IconImage* iconImage(HICON icon) {
+    const auto handle = static_cast<uint16_t>(icon);
+    if (handle >= kStockHandleBase) return stockImage(handle);
+    const ProgramIcons& icons = programIcons();
+    const size_t index = handle - kProgramHandleBase;
+    if (handle < kProgramHandleBase || index >= icons.images.size()) return nullptr;
+    return icons.images[index].get();
+}
+
+}  // namespace platform::kernel
+
+namespace kernel = platform::kernel;
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    const auto value = static_cast<uint16_t>(instance);
+    if (value == kernel::kProgramInstance) return kernel::loadIconOfProgram(name);
+    if (value != 0 || !IS_INTRESOURCE(name)) return HICON{};
+    const auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
+    if (id < IDI_APPLICATION || id > IDI_ASTERISK) return HICON{};
+    return kernel::stockIcon(id);
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+    const auto value = static_cast<uint16_t>(instance);
+    if (value == kernel::kProgramInstance) return kernel::loadCursorOfProgram(name);
+    if (value != 0 || !IS_INTRESOURCE(name)) return HCURSOR{};
+    const auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
+    return id == IDC_ARROW ? kernel::kStockArrow : HCURSOR{};
+}
