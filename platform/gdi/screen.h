@@ -24,7 +24,9 @@ public:
 
     // Pixel rows; only the one matching the device kind exists.
     uint8_t* indexRow(int y) { return indices_.data() + static_cast<size_t>(y) * width_; }
-    const uint8_t* indexRow(int y) const { return indices_.data() + static_cast<size_t>(y) * width_; }
+    const uint8_t* indexRow(int y) const {
+        return indices_.data() + static_cast<size_t>(y) * width_;
+    }
     uint32_t* rgbRow(int y) { return rgb_.data() + static_cast<size_t>(y) * width_; }
     const uint32_t* rgbRow(int y) const { return rgb_.data() + static_cast<size_t>(y) * width_; }
 
@@ -32,12 +34,17 @@ public:
     const PALETTEENTRY* systemPalette() const { return systemPalette_; }
     PALETTEENTRY* systemPaletteForUpdate();  // bumps paletteGeneration() and dirties the screen
     uint32_t paletteGeneration() const { return paletteGeneration_; }
+    // The system palette as 0xRRGGBB, index by index (palette device).
+    const uint32_t* paletteRgb() const;
 
     // 0xRRGGBB of the pixel at (x, y), whatever the device kind.
     uint32_t rgbAt(int x, int y) const;
     // Copies a rectangle as 0x00RRGGBB pixels into dst (pitch in pixels).
     void readRgb(const Rect& area, uint32_t* dst, int pitch) const;
 
+    // Dirty areas, clipped to the screen. Areas that meet are merged when
+    // their bounding box is no larger than the two of them; past 64 areas the
+    // list becomes one bounding box.
     void markDirty(const Rect& area);
     std::vector<Rect> takeDirty();
     bool hasDirty() const { return !dirty_.empty(); }
@@ -51,10 +58,16 @@ private:
     PALETTEENTRY systemPalette_[256];
     uint32_t paletteGeneration_ = 1;
     std::vector<Rect> dirty_;
+    mutable uint32_t paletteRgb_[256] = {};
+    mutable uint32_t paletteRgbGeneration_ = 0;
 };
 
 // The screen of this run, made on first use from platform::config().
 Screen& screen();
+
+// Makes a new screen for this run, dropping the old one (tests; see
+// gdi/testing.h, which also resets what depends on the screen).
+void replaceScreen(int width, int height, DisplayKind kind);
 
 // Writes the screen as a PNG file (RGB, 8 bits a channel). False on failure.
 bool writeSnapshot(const Screen& screen, const char* path);

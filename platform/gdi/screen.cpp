@@ -1,0 +1,146 @@
+#include "gdi/screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "gdi/system_palette.h"
+
+namespace platform::gdi {
+
+namespace {
+
+// Past this many separate areas the list collapses into one bounding box:
+// presenting a little more costs less than tracking many fragments.
+constexpr size_t kMaxDirtyAreas = 64;
+
+bool touches(const Rect& a, const Rect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+long long area(const Rect& r) {
+    return static_cast<long long>(r.width()) * r.height();
+}
+
+// Two areas are worth merging when they meet and their bounding box is no
+// larger than presenting both on their own.
+bool worthMerging(const Rect& a, const Rect& b) {
+    return touches(a, b) && area(boundingBox(a, b)) <= area(a) + area(b);
+}
+
+uint32_t packRgb(const PALETTEENTRY& e) {
+    return (static_cast<uint32_t>(e.peRed) << 16) | (static_cast<uint32_t>(e.peGreen) << 8) |
+           e.peBlue;
+}
+
+// Four indices in, four pixels out, two to a 64-bit store: this is the
+// presentation's inner loop on the palette device.
+void translateIndices(const uint8_t* src, uint32_t* dst, int count, const uint32_t* lut) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        uint32_t four;
+        std::memcpy(&four, src + x, 4);
+        const uint64_t low =
+            lut[four & 0xFF] | (static_cast<uint64_t>(lut[(four >> 8) & 0xFF]) << 32);
+        const uint64_t high =
+            lut[(four >> 16) & 0xFF] | (static_cast<uint64_t>(lut[four >> 24]) << 32);
+        std::memcpy(dst + x, &low, 8);
+        std::memcpy(dst + x + 2, &high, 8);
+    }
+    for (; x < count; ++x) dst[x] = lut[src[x]];
+}
+
+std::unique_ptr<Screen>& screenSlot() {
+    static std::unique_ptr<Screen> instance;
+    return instance;
+}
+
+}  // namespace
+
+Screen::Screen(int width, int height, DisplayKind kind)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), kind_(kind) {
+    const size_t pixels = static_cast<size_t>(width_) * height_;
+    if (hasPalette())
+        indices_.assign(pixels, 0);
+    else
+        rgb_.assign(pixels, 0);
+    fillStartingPalette(systemPalette_);
+}
+
+PALETTEENTRY* Screen::systemPaletteForUpdate() {
+    ++paletteGeneration_;
+    markDirty(bounds());
+    return systemPalette_;
+}
+
+const uint32_t* Screen::paletteRgb() const {
+    if (paletteRgbGeneration_ != paletteGeneration_) {
+        for (int i = 0; i < 256; ++i) paletteRgb_[i] = packRgb(systemPalette_[i]);
+        paletteRgbGeneration_ = paletteGeneration_;
+    }
+    return paletteRgb_;
+}
+
+uint32_t Screen::rgbAt(int x, int y) const {
+    if (!bounds().contains(x, y)) return 0;
+    if (hasPalette()) return paletteRgb()[indexRow(y)[x]];
+    return rgbRow(y)[x];
+}
+
+void Screen::readRgb(const Rect& wanted, uint32_t* dst, int pitch) const {
+    const Rect part = intersect(wanted, bounds());
+    if (part.empty()) return;
+    dst += static_cast<ptrdiff_t>(part.top - wanted.top) * pitch + (part.left - wanted.left);
+    const int count = part.width();
+    if (hasPalette()) {
+        const uint32_t* lut = paletteRgb();
+        for (int y = part.top; y < part.bottom; ++y, dst += pitch)
+            translateIndices(indexRow(y) + part.left, dst, count, lut);
+    } else {
+        for (int y = part.top; y < part.bottom; ++y, dst += pitch)
+            std::memcpy(dst, rgbRow(y) + part.left, count * sizeof(uint32_t));
+    }
+}
+
+void Screen::markDirty(const Rect& wanted) {
+    Rect merged = intersect(wanted, bounds());
+    if (merged.empty()) return;
+    // Growing the area can make it meet areas it missed before: go round
+    // again until nothing more merges.
+    for (size_t i = 0; i < dirty_.size();) {
+        if (worthMerging(dirty_[i], merged)) {
+            merged = boundingBox(merged, dirty_[i]);
+            dirty_[i] = dirty_.back();
+            dirty_.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    dirty_.push_back(merged);
+    if (dirty_.size() > kMaxDirtyAreas) {
+        Rect box;
+        for (const Rect& r : dirty_) box = boundingBox(box, r);
+        dirty_.assign(1, box);
+    }
+}
+
+std::vector<Rect> Screen::takeDirty() {
+    std::vector<Rect> taken;
+    taken.swap(dirty_);
+    return taken;
+}
+
+Screen& screen() {
+    std::unique_ptr<Screen>& slot = screenSlot();
+    if (!slot)
+        slot =
+            std::make_unique<Screen>(config().screenWidth, config().screenHeight, config().display);
+    return *slot;
+}
+
+void replaceScreen(int width, int height, DisplayKind kind) {
+    screenSlot() = std::make_unique<Screen>(width, height, kind);
+}
+
+}  // namespace platform::gdi
