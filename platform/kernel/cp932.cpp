@@ -11,7 +11,8 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "UTF-16 is read in host byte order");
 
-// One converter per direction, opened at first use and kept for the run.
+// One converter per direction, opened at first use and kept for the whole
+// process: traces may still be written while global objects are destroyed.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -47,18 +48,18 @@ private:
 };
 
 Converter& fromCp932() {
-    static Converter converter("UTF-8", "CP932");
-    return converter;
+    static auto* converter = new Converter("UTF-8", "CP932");
+    return *converter;
 }
 
 Converter& toCp932() {
-    static Converter converter("CP932", "UTF-8");
-    return converter;
+    static auto* converter = new Converter("CP932", "UTF-8");
+    return *converter;
 }
 
 Converter& utf16ToCp932Converter() {
-    static Converter converter("CP932", "UTF-16LE");
-    return converter;
+    static auto* converter = new Converter("CP932", "UTF-16LE");
+    return *converter;
 }
 
 char16_t unitAt(const char* bytes) {

@@ -104,6 +104,18 @@ TEST(StringTableTest, TheEmbeddedResourceFileIsWellFormed) {
     EXPECT_FALSE(platform::kernel::moduleResourceBytes().empty());
 }
 
+TEST(ProgramIconTest, TheClassIconIsA32By32PictureWithAMask) {
+    const HICON icon = LoadIcon(kProgram, MAKEINTRESOURCE(100));
+    ASSERT_NE(icon, HICON{});
+    const platform::kernel::IconImage* image = platform::kernel::iconImage(icon);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 32);
+    EXPECT_EQ(image->height, 32);
+    EXPECT_EQ(image->colors.size(), 16u);
+    EXPECT_EQ(image->pixels.size(), 32u * 32u);
+    EXPECT_EQ(image->transparent.size(), 32u * 32u);
+}
+
 // --- Resources handed in by the tests ---------------------------------------
 
 class ResourcesTest : public ::testing::Test {
