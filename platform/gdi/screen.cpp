@@ -33,23 +33,6 @@ uint32_t packRgb(const PALETTEENTRY& e) {
            e.peBlue;
 }
 
-// Four indices in, four pixels out, two to a 64-bit store: this is the
-// presentation's inner loop on the palette device.
-void translateIndices(const uint8_t* src, uint32_t* dst, int count, const uint32_t* lut) {
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        uint32_t four;
-        std::memcpy(&four, src + x, 4);
-        const uint64_t low =
-            lut[four & 0xFF] | (static_cast<uint64_t>(lut[(four >> 8) & 0xFF]) << 32);
-        const uint64_t high =
-            lut[(four >> 16) & 0xFF] | (static_cast<uint64_t>(lut[four >> 24]) << 32);
-        std::memcpy(dst + x, &low, 8);
-        std::memcpy(dst + x + 2, &high, 8);
-    }
-    for (; x < count; ++x) dst[x] = lut[src[x]];
-}
-
 std::unique_ptr<Screen>& screenSlot() {
     static std::unique_ptr<Screen> instance;
     return instance;
@@ -73,12 +56,18 @@ PALETTEENTRY* Screen::systemPaletteForUpdate() {
     return systemPalette_;
 }
 
-const uint32_t* Screen::paletteRgb() const {
-    if (paletteRgbGeneration_ != paletteGeneration_) {
-        for (int i = 0; i < 256; ++i) paletteRgb_[i] = packRgb(systemPalette_[i]);
-        paletteRgbGeneration_ = paletteGeneration_;
+const RgbLookup& Screen::paletteLookup() const {
+    if (paletteLookupGeneration_ != paletteGeneration_) {
+        uint32_t colours[256];
+        for (int i = 0; i < 256; ++i) colours[i] = packRgb(systemPalette_[i]);
+        paletteLookup_.assign(colours);
+        paletteLookupGeneration_ = paletteGeneration_;
     }
-    return paletteRgb_;
+    return paletteLookup_;
+}
+
+const uint32_t* Screen::paletteRgb() const {
+    return paletteLookup().colours();
 }
 
 uint32_t Screen::rgbAt(int x, int y) const {
@@ -93,9 +82,9 @@ void Screen::readRgb(const Rect& wanted, uint32_t* dst, int pitch) const {
     dst += static_cast<ptrdiff_t>(part.top - wanted.top) * pitch + (part.left - wanted.left);
     const int count = part.width();
     if (hasPalette()) {
-        const uint32_t* lut = paletteRgb();
+        const RgbLookup& lookup = paletteLookup();
         for (int y = part.top; y < part.bottom; ++y, dst += pitch)
-            translateIndices(indexRow(y) + part.left, dst, count, lut);
+            lookup.translate(indexRow(y) + part.left, dst, count);
     } else {
         for (int y = part.top; y < part.bottom; ++y, dst += pitch)
             std::memcpy(dst, rgbRow(y) + part.left, count * sizeof(uint32_t));

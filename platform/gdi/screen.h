@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/geometry.h"
+#include "gdi/rgb_lookup.h"
 #include "platform.h"
 
 namespace platform::gdi {
@@ -58,8 +59,10 @@ private:
     PALETTEENTRY systemPalette_[256];
     uint32_t paletteGeneration_ = 1;
     std::vector<Rect> dirty_;
-    mutable uint32_t paletteRgb_[256] = {};
-    mutable uint32_t paletteRgbGeneration_ = 0;
+    // The system palette as pixels, refreshed when its generation changes.
+    const RgbLookup& paletteLookup() const;
+    mutable RgbLookup paletteLookup_;
+    mutable uint32_t paletteLookupGeneration_ = 0;
 };
 
 // The screen of this run, made on first use from platform::config().

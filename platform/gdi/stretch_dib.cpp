@@ -45,8 +45,7 @@ void copyRows(Screen& s, const Placement& p, const Rect& area, const Translation
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* src = p.pixel(area.left, y);
         if (!s.hasPalette()) {
-            uint32_t* dst = s.rgbRow(y) + area.left;
-            for (int x = 0; x < width; ++x) dst[x] = t.toRgb[src[x]];
+            t.toRgb.translate(src, s.rgbRow(y) + area.left, width);
         } else if (t.identity) {
             std::memcpy(s.indexRow(y) + area.left, src, static_cast<size_t>(width));
         } else {

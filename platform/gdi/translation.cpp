@@ -51,6 +51,7 @@ uint8_t screenIndexFor(const PALETTEENTRY* system, int index, const RGBQUAD& c) 
 
 void build(Translation& t, const Screen& s, const RGBQUAD* colours, int count) {
     const RGBQUAD black{0, 0, 0, 0};
+    uint32_t pixels[256];
     t.identity = s.hasPalette();
     for (int i = 0; i < 256; ++i) {
         const RGBQUAD& c = i < count ? colours[i] : black;
@@ -58,10 +59,11 @@ void build(Translation& t, const Screen& s, const RGBQUAD* colours, int count) {
             t.toIndex[i] = screenIndexFor(s.systemPalette(), i, c);
             t.identity = t.identity && t.toIndex[i] == i;
         } else {
-            t.toRgb[i] = (static_cast<uint32_t>(c.rgbRed) << 16) |
-                         (static_cast<uint32_t>(c.rgbGreen) << 8) | c.rgbBlue;
+            pixels[i] = (static_cast<uint32_t>(c.rgbRed) << 16) |
+                        (static_cast<uint32_t>(c.rgbGreen) << 8) | c.rgbBlue;
         }
     }
+    if (!s.hasPalette()) t.toRgb.assign(pixels);
 }
 
 }  // namespace

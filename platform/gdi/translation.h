@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "gdi/rgb_lookup.h"
 #include "gdi/screen.h"
 
 namespace platform::gdi {
@@ -11,7 +12,7 @@ namespace platform::gdi {
 struct Translation {
     bool identity = false;      // palette device: pixel value k is screen index k
     uint8_t toIndex[256] = {};  // palette device
-    uint32_t toRgb[256] = {};   // true-colour device
+    RgbLookup toRgb;            // true-colour device
 };
 
 // The translation of `count` (1-256) colour-table entries for the screen as

@@ -1,0 +1,27 @@
+// Turns rows of 8-bit values into 0xRRGGBB pixels through a 256-entry
+// colour lookup. This is the inner loop of every presentation on the palette
+// device and of every DIB drawn on the true-colour device, so it looks up two
+// values at a time in a table of pixel pairs (512 KB, built once per colour
+// lookup), which halves the lookups and stores of a plain loop.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::gdi {
+
+class RgbLookup {
+public:
+    // Takes a new lookup: `colours`[v] is the pixel for value v.
+    void assign(const uint32_t* colours);
+    bool sameAs(const uint32_t* colours) const;
+
+    const uint32_t* colours() const { return single_; }
+    void translate(const uint8_t* src, uint32_t* dst, int count) const;
+
+private:
+    uint32_t single_[256] = {};
+    std::vector<uint64_t> pairs_;  // [second << 8 | first] = first's | second's << 32
+};
+
+}  // namespace platform::gdi
