@@ -1,0 +1,46 @@
+#include "display/characters.h"
+
+#include <algorithm>
+
+#include "kernel/cp932.h"
+
+namespace platform::display {
+
+namespace {
+
+// Bytes of the UTF-8 sequence a lead byte begins (1 for stray bytes).
+size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+std::vector<uint16_t> cp932Characters(std::string_view cp932) {
+    std::vector<uint16_t> out;
+    for (size_t at = 0; at < cp932.size();) {
+        const size_t length = kernel::charLength(cp932, at);
+        uint16_t ch = static_cast<unsigned char>(cp932[at]);
+        if (length == 2)
+            ch = static_cast<uint16_t>(ch << 8 | static_cast<unsigned char>(cp932[at + 1]));
+        out.push_back(ch);
+        at += length;
+    }
+    return out;
+}
+
+std::string utf8ToCp932Dropping(std::string_view utf8) {
+    if (auto whole = kernel::utf8ToCp932(utf8)) return *whole;
+    std::string out;
+    for (size_t at = 0; at < utf8.size();) {
+        const size_t length =
+            std::min(utf8Length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+        if (auto one = kernel::utf8ToCp932(utf8.substr(at, length))) out += *one;
+        at += length;
+    }
+    return out;
+}
+
+}  // namespace platform::display

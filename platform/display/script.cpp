@@ -1,0 +1,301 @@
+#include "display/script.h"
+
+#include <charconv>
+#include <optional>
+
+#include "display/characters.h"
+#include "kernel/cp932.h"
+#include "platform.h"
+
+namespace platform::display {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+// A line's failure: the message without its "line N: " prefix.
+struct LineError {
+    std::string message;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// Splits into words; a word that begins with '#' ends the line.
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && isBlank(line[at])) ++at;
+        if (at >= line.size() || line[at] == '#') break;
+        const size_t start = at;
+        while (at < line.size() && !isBlank(line[at])) ++at;
+        out.push_back(line.substr(start, at - start));
+    }
+    return out;
+}
+
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view word, int base = 10) {
+    Number value{};
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value, base);
+    if (word.empty() || ec != std::errc{} || ptr != end || word[0] == '+') return std::nullopt;
+    return value;
+}
+
+InputEvent event(Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    return e;
+}
+
+void expectCount(const std::vector<std::string_view>& w, size_t least, size_t most,
+                 std::string_view usage) {
+    if (w.size() - 1 < least || w.size() - 1 > most)
+        throw LineError{"usage: " + std::string(usage)};
+}
+
+int16_t coordinate(std::string_view word) {
+    const auto value = parseNumber<int16_t>(word);
+    if (!value) throw LineError{"bad coordinate " + quoted(word)};
+    return *value;
+}
+
+MouseButton button(std::string_view word) {
+    const std::string name = lower(word);
+    if (name == "left") return MouseButton::Left;
+    if (name == "right") return MouseButton::Right;
+    if (name == "middle") return MouseButton::Middle;
+    throw LineError{"unknown button " + quoted(word) + " (left, right or middle)"};
+}
+
+struct NamedKey {
+    const char* name;
+    uint16_t vk;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"return", VK_RETURN},  {"escape", VK_ESCAPE}, {"tab", VK_TAB},       {"space", VK_SPACE},
+    {"backspace", VK_BACK}, {"up", VK_UP},         {"down", VK_DOWN},     {"left", VK_LEFT},
+    {"right", VK_RIGHT},    {"delete", VK_DELETE}, {"insert", VK_INSERT}, {"home", VK_HOME},
+    {"end", VK_END},        {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT}, {"shift", VK_SHIFT},
+    {"ctrl", VK_CONTROL},   {"alt", VK_MENU},
+};
+
+std::optional<uint16_t> keyCode(std::string_view word) {
+    const std::string name = lower(word);
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+        return static_cast<uint16_t>(name[0] - 'a' + 'A');
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<uint16_t>(name[0]);
+    if (name.size() >= 2 && name[0] == 'f') {
+        const auto n = parseNumber<int>(std::string_view(name).substr(1));
+        if (n && *n >= 1 && *n <= 12 && name[1] != '0')
+            return static_cast<uint16_t>(VK_F1 + *n - 1);
+    }
+    for (const NamedKey& k : kNamedKeys)
+        if (name == k.name) return k.vk;
+    return std::nullopt;
+}
+
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+InputEvent keyEvent(Kind kind, uint16_t vk, const Modifiers& held) {
+    InputEvent e = event(kind);
+    e.vk = vk;
+    e.shift = held.shift;
+    e.ctrl = held.ctrl;
+    e.alt = held.alt;
+    return e;
+}
+
+// "Ctrl+Shift+F1": the modifiers go down in the order written, then the key
+// goes down and up, then the modifiers come up in reverse order. Every event
+// says which modifiers are held at that moment.
+std::vector<InputEvent> keyStroke(std::string_view spec) {
+    std::vector<uint16_t> modifierKeys;
+    Modifiers held;
+    std::string_view rest = spec;
+    for (size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus + 1 < rest.size();
+         rest = rest.substr(plus + 1)) {
+        const std::string prefix = lower(rest.substr(0, plus));
+        bool* flag = prefix == "shift"  ? &held.shift
+                     : prefix == "ctrl" ? &held.ctrl
+                     : prefix == "alt"  ? &held.alt
+                                        : nullptr;
+        if (!flag) throw LineError{"unknown modifier " + quoted(rest.substr(0, plus))};
+        if (*flag) throw LineError{"modifier " + quoted(rest.substr(0, plus)) + " given twice"};
+        *flag = true;
+        modifierKeys.push_back(prefix == "shift"  ? VK_SHIFT
+                               : prefix == "ctrl" ? VK_CONTROL
+                                                  : VK_MENU);
+    }
+    const auto vk = keyCode(rest);
+    if (!vk) throw LineError{"unknown key " + quoted(rest)};
+
+    std::vector<InputEvent> out;
+    Modifiers pressed;
+    for (uint16_t m : modifierKeys) {
+        (m == VK_SHIFT ? pressed.shift : m == VK_CONTROL ? pressed.ctrl : pressed.alt) = true;
+        out.push_back(keyEvent(Kind::KeyDown, m, pressed));
+    }
+    out.push_back(keyEvent(Kind::KeyDown, *vk, held));
+    out.push_back(keyEvent(Kind::KeyUp, *vk, held));
+    for (auto m = modifierKeys.rbegin(); m != modifierKeys.rend(); ++m) {
+        out.push_back(keyEvent(Kind::KeyUp, *m, pressed));
+        (*m == VK_SHIFT ? pressed.shift : *m == VK_CONTROL ? pressed.ctrl : pressed.alt) = false;
+    }
+    return out;
+}
+
+std::vector<InputEvent> typedText(std::string_view utf8) {
+    const auto cp932 = kernel::utf8ToCp932(utf8);
+    if (!cp932) throw LineError{"the text has characters code page 932 cannot hold"};
+    std::vector<InputEvent> out;
+    for (uint16_t ch : cp932Characters(*cp932)) {
+        InputEvent e = event(Kind::Char);
+        e.ch = ch;
+        out.push_back(e);
+    }
+    return out;
+}
+
+uint16_t systemCommand(std::string_view word) {
+    const std::string name = lower(word);
+    if (name == "screensave") return SC_SCREENSAVE;
+    if (name == "close") return SC_CLOSE;
+    if (name.size() > 2 && name.size() <= 6 && name.starts_with("0x"))
+        if (const auto value = parseNumber<uint16_t>(std::string_view(name).substr(2), 16))
+            return *value;
+    throw LineError{"unknown system command " + quoted(word) + " (screensave, close or 0xNNNN)"};
+}
+
+std::vector<InputEvent> buttonEvents(std::string_view command, MouseButton b, bool shift) {
+    InputEvent down = event(Kind::ButtonDown);
+    down.button = b;
+    down.shift = shift;
+    InputEvent up = down;
+    up.kind = Kind::ButtonUp;
+    if (command == "press") return {down};
+    if (command == "release") return {up};
+    if (command == "click") return {down, up};
+    return {down, up, down, up};  // dblclick: two clicks at the same instant
+}
+
+// The text of `type`: everything after the command word and one blank.
+std::string_view restOfLine(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && isBlank(line[at])) ++at;
+    while (at < line.size() && !isBlank(line[at])) ++at;
+    return at < line.size() ? line.substr(at + 1) : std::string_view{};
+}
+
+// The file of `snapshot`: the rest of the line without surrounding blanks
+// or a trailing comment, so that names may hold blanks.
+std::string_view snapshotPath(std::string_view line) {
+    std::string_view rest = restOfLine(line);
+    for (size_t at = 0; at < rest.size(); ++at)
+        if (rest[at] == '#' && (at == 0 || isBlank(rest[at - 1]))) {
+            rest = rest.substr(0, at);
+            break;
+        }
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+    return rest;
+}
+
+ScriptCommand parseCommand(std::string_view line, const std::vector<std::string_view>& w) {
+    ScriptCommand c;
+    const std::string name = lower(w[0]);
+    if (name == "wait") {
+        expectCount(w, 1, 1, "wait MS");
+        const auto ms = parseNumber<uint32_t>(w[1]);
+        if (!ms) throw LineError{"bad time " + quoted(w[1])};
+        c.kind = ScriptCommand::Kind::Wait;
+        c.ms = *ms;
+    } else if (name == "move") {
+        expectCount(w, 2, 2, "move X Y");
+        InputEvent e = event(Kind::MouseMove);
+        e.x = coordinate(w[1]);
+        e.y = coordinate(w[2]);
+        c.events = {e};
+    } else if (name == "moveby") {
+        expectCount(w, 2, 2, "moveby DX DY");
+        c.kind = ScriptCommand::Kind::MoveBy;
+        c.dx = coordinate(w[1]);
+        c.dy = coordinate(w[2]);
+    } else if (name == "press" || name == "release" || name == "click" || name == "dblclick") {
+        expectCount(w, 1, 2, name + " left|right|middle [shift]");
+        if (w.size() == 3 && lower(w[2]) != "shift")
+            throw LineError{"expected \"shift\" after the button, not " + quoted(w[2])};
+        c.events = buttonEvents(name, button(w[1]), w.size() == 3);
+    } else if (name == "key") {
+        expectCount(w, 1, 1, "key [Shift+][Ctrl+][Alt+]KEY");
+        c.events = keyStroke(w[1]);
+    } else if (name == "type") {
+        const std::string_view text = restOfLine(line);
+        if (text.empty()) throw LineError{"usage: type TEXT"};
+        c.events = typedText(text);
+    } else if (name == "snapshot") {
+        c.kind = ScriptCommand::Kind::Snapshot;
+        c.path = std::string(snapshotPath(line));
+        if (c.path.empty()) throw LineError{"usage: snapshot FILE"};
+    } else if (name == "focus-out" || name == "focus-in") {
+        expectCount(w, 0, 0, name);
+        c.events = {event(name == "focus-out" ? Kind::FocusLost : Kind::FocusGained)};
+    } else if (name == "syscommand") {
+        expectCount(w, 1, 1, "syscommand screensave|close|0xNNNN");
+        InputEvent e = event(Kind::SysCommand);
+        e.command = systemCommand(w[1]);
+        c.events = {e};
+    } else {
+        throw LineError{"unknown command " + quoted(w[0])};
+    }
+    return c;
+}
+
+}  // namespace
+
+ScriptParseResult parseScript(std::string_view text) {
+    ScriptParseResult result;
+    int number = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start = end + 1;
+        ++number;
+        const std::vector<std::string_view> w = words(line);
+        if (w.empty()) continue;
+        try {
+            ScriptCommand c = parseCommand(line, w);
+            c.line = number;
+            result.script.commands.push_back(std::move(c));
+        } catch (const LineError& e) {
+            result.script = {};
+            result.errorLine = number;
+            result.error = "line " + std::to_string(number) + ": " + e.message;
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace platform::display
