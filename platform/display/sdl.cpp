@@ -1,0 +1,323 @@
+// The sdl backend: one host window showing the platform's screen, real
+// time, the host's keyboard and mouse.
+//
+// The window surface is updated on the direct (unaccelerated) path: without
+// a GPU the accelerated one costs tens of milliseconds an update, while the
+// direct path copies a frame's dozen small rectangles in a fraction of one.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/config.h"
+#include "display/backend.h"
+#include "display/characters.h"
+#include "display/sdl_keys.h"
+#include "gdi/screen.h"
+#include "kernel/module.h"
+#include "user/internal.h"
+
+namespace platform::display {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+// Motion events that merely report where the program put the cursor.
+constexpr size_t kMaxPendingWarps = 16;
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(SDL_Window* window) : window_(window) {}
+    ~SdlBackend() override {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void present() override;
+    WaitOutcome wait(std::optional<uint32_t> deadline) override;
+    void cursorVisibilityChanged(bool visible) override;
+    void cursorMovedByProgram(int x, int y) override;
+    void textInputChanged(bool enabled) override;
+
+private:
+    bool handle(const SDL_Event& e);  // true when it gave the program input
+    bool handleWindowEvent(const SDL_WindowEvent& e);
+    bool handleKey(const SDL_KeyboardEvent& e);
+    bool handleText(const SDL_TextInputEvent& e);
+    bool handleMotion(int x, int y);
+    bool handleButton(const SDL_MouseButtonEvent& e);
+    void copyToSurface(SDL_Surface* surface, const Rect& area);
+
+    SDL_Window* window_;
+    bool wholeScreenPending_ = true;  // the surface was (re)made: show everything
+    std::deque<SDL_Point> pendingWarps_;
+    std::vector<uint32_t> scratch_;
+};
+
+InputEvent event(Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    return e;
+}
+
+void deliver(const InputEvent& e) {
+    user::queueInput(e);
+}
+
+void SdlBackend::copyToSurface(SDL_Surface* surface, const Rect& area) {
+    const gdi::Screen& screen = gdi::screen();
+    auto* row = static_cast<uint8_t*>(surface->pixels) + area.top * surface->pitch +
+                area.left * surface->format->BytesPerPixel;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        screen.readRgb(area, reinterpret_cast<uint32_t*>(row), surface->pitch / 4);
+        return;
+    }
+    scratch_.resize(static_cast<size_t>(area.width()) * area.height());
+    screen.readRgb(area, scratch_.data(), area.width());
+    SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_RGB888, scratch_.data(),
+                      area.width() * 4, surface->format->format, row, surface->pitch);
+}
+
+void SdlBackend::present() {
+    gdi::Screen& screen = gdi::screen();
+    std::vector<Rect> dirty = screen.takeDirty();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (wholeScreenPending_) {
+        // The window may be larger than the screen (full screen with --screen).
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        dirty = {screen.bounds()};
+    }
+    if (dirty.empty()) return;
+    const Rect limit = intersect(screen.bounds(), Rect{0, 0, surface->w, surface->h});
+    std::vector<SDL_Rect> updated;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    for (const Rect& r : dirty) {
+        const Rect area = intersect(r, limit);
+        if (area.empty()) continue;
+        copyToSurface(surface, area);
+        updated.push_back({area.left, area.top, area.width(), area.height()});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (wholeScreenPending_) {
+        SDL_UpdateWindowSurface(window_);
+        wholeScreenPending_ = false;
+    } else if (!updated.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+    }
+}
+
+bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            deliver(event(Kind::FocusLost));
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            deliver(event(Kind::FocusGained));
+            return true;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            wholeScreenPending_ = true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool SdlBackend::handleKey(const SDL_KeyboardEvent& e) {
+    const uint16_t vk = virtualKeyOf(e.keysym);
+    if (vk == 0) return false;
+    InputEvent k = event(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
+    k.vk = vk;
+    k.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+    k.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    k.alt = (e.keysym.mod & KMOD_ALT) != 0;
+    deliver(k);
+    return true;
+}
+
+bool SdlBackend::handleText(const SDL_TextInputEvent& e) {
+    // With the left Alt held the platform makes the system character from
+    // the key itself; the host's text for it would come twice.
+    const SDL_Keymod mod = SDL_GetModState();
+    if ((mod & KMOD_LALT) && !(mod & (KMOD_RALT | KMOD_MODE))) return false;
+    bool any = false;
+    for (uint16_t ch : cp932Characters(utf8ToCp932Dropping(e.text))) {
+        InputEvent c = event(Kind::Char);
+        c.ch = ch;
+        deliver(c);
+        any = true;
+    }
+    return any;
+}
+
+bool SdlBackend::handleMotion(int x, int y) {
+    for (auto it = pendingWarps_.begin(); it != pendingWarps_.end(); ++it)
+        if (it->x == x && it->y == y) {
+            pendingWarps_.erase(pendingWarps_.begin(), it + 1);
+            return false;
+        }
+    const POINT at = user::cursorPosition();
+    if (at.x == x && at.y == y) return false;
+    InputEvent m = event(Kind::MouseMove);
+    m.x = x;
+    m.y = y;
+    deliver(m);
+    return true;
+}
+
+bool SdlBackend::handleButton(const SDL_MouseButtonEvent& e) {
+    MouseButton button;
+    switch (e.button) {
+        case SDL_BUTTON_LEFT:
+            button = MouseButton::Left;
+            break;
+        case SDL_BUTTON_RIGHT:
+            button = MouseButton::Right;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            button = MouseButton::Middle;
+            break;
+        default:
+            return false;
+    }
+    handleMotion(e.x, e.y);  // the press happens where the host cursor is
+    InputEvent b = event(e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp);
+    b.button = button;
+    const SDL_Keymod mod = SDL_GetModState();
+    b.shift = (mod & KMOD_SHIFT) != 0;
+    b.ctrl = (mod & KMOD_CTRL) != 0;
+    deliver(b);
+    return true;
+}
+
+bool SdlBackend::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: {
+            // Closing the host window asks the program as the system's close
+            // would; the saver refuses it, so it is no way around the saver.
+            InputEvent c = event(Kind::SysCommand);
+            c.command = SC_CLOSE;
+            deliver(c);
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            return handleWindowEvent(e.window);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return handleKey(e.key);
+        case SDL_TEXTINPUT:
+            return handleText(e.text);
+        case SDL_MOUSEMOTION:
+            return handleMotion(e.motion.x, e.motion.y);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return handleButton(e.button);
+        default:
+            return false;
+    }
+}
+
+WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
+    for (;;) {
+        int timeout = -1;  // no timer: sleep until the host has something
+        if (deadline) timeout = std::max(static_cast<int32_t>(*deadline - clock().now()), 0);
+        SDL_Event e;
+        const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+        bool delivered = false;
+        if (got) {
+            delivered = handle(e);
+            while (SDL_PollEvent(&e)) delivered = handle(e) || delivered;
+        } else if (timeout < 0) {
+            SDL_Delay(10);  // the event queue failed; do not spin on it
+        }
+        if (wholeScreenPending_) present();
+        if (delivered) return WaitOutcome::Ready;
+        if (deadline && static_cast<int32_t>(*deadline - clock().now()) <= 0)
+            return WaitOutcome::Ready;
+    }
+}
+
+void SdlBackend::cursorVisibilityChanged(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::cursorMovedByProgram(int x, int y) {
+    if (pendingWarps_.size() == kMaxPendingWarps) pendingWarps_.pop_front();
+    pendingWarps_.push_back({x, y});
+    SDL_WarpMouseInWindow(window_, x, y);
+}
+
+// The platform's input method switch. Switched off, composition is dropped
+// but the host's text input stays on: the platform's characters come only
+// from it, and a password field (which switches the input method off) must
+// still receive what is typed.
+void SdlBackend::textInputChanged(bool enabled) {
+    if (enabled)
+        SDL_StartTextInput();
+    else
+        SDL_ClearComposition();
+}
+
+bool screenSize(int* width, int* height) {
+    const Config& c = config();
+    if (c.windowed || c.screenGiven) {
+        *width = c.screenWidth;
+        *height = c.screenHeight;
+        return true;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    *width = mode.w;
+    *height = mode.h;
+    return true;
+}
+
+SDL_Window* openWindow(int width, int height) {
+    const bool fullScreen = !config().windowed;
+    const std::string title(kernel::moduleDescription());
+    const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window && fullScreen) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+    return window;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend() {
+    // Ending the process by a signal must stay possible: SDL would turn
+    // SIGINT and SIGTERM into a quit request, which the saver refuses.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!config().windowed) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "talmir: no display can be opened: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_Window* window = screenSize(&width, &height) ? openWindow(width, height) : nullptr;
+    if (!window) {
+        std::fprintf(stderr, "talmir: no window can be opened: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Before the platform's screen is first made, which takes its size from here.
+    config().screenWidth = width;
+    config().screenHeight = height;
+    SDL_StartTextInput();
+    return std::make_unique<SdlBackend>(window);
+}
+
+}  // namespace platform::display
