@@ -1,0 +1,173 @@
+#include "startup/command_line.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace platform::startup {
+
+namespace {
+
+// The largest screen side: the platform's coordinates are 16-bit, and a
+// screen must fit in memory without trouble.
+constexpr int kMaxScreenSide = 8192;
+
+struct OptionError {
+    std::string message;
+};
+
+std::optional<uint32_t> parseUnsigned(std::string_view text) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+[[noreturn]] void badValue(std::string_view option, std::string_view value, std::string_view want) {
+    throw OptionError{"bad value " + quoted(value) + " for " + std::string(option) + " (" +
+                      std::string(want) + ")"};
+}
+
+void parseScreen(std::string_view value, Config& c) {
+    const size_t x = value.find('x');
+    const auto width =
+        x == std::string_view::npos ? std::nullopt : parseUnsigned(value.substr(0, x));
+    const auto height =
+        x == std::string_view::npos ? std::nullopt : parseUnsigned(value.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > kMaxScreenSide ||
+        *height > kMaxScreenSide)
+        badValue("--screen", value, "WIDTHxHEIGHT, each 1 to 8192");
+    c.screenWidth = static_cast<int>(*width);
+    c.screenHeight = static_cast<int>(*height);
+    c.screenGiven = true;
+}
+
+uint32_t parseMs(std::string_view option, std::string_view value) {
+    const auto n = parseUnsigned(value);
+    if (!n) badValue(option, value, "a number from 0 to 4294967295");
+    return *n;
+}
+
+std::string_view nonEmpty(std::string_view option, std::string_view value) {
+    if (value.empty()) badValue(option, value, "a file name");
+    return value;
+}
+
+// One "--name[=value]" word.
+void applyOption(std::string_view word, CommandLine& line) {
+    const size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    const bool hasValue = equals != std::string_view::npos;
+    const std::string_view value = hasValue ? word.substr(equals + 1) : std::string_view{};
+    Config& c = line.config;
+    auto needsValue = [&] {
+        if (!hasValue) throw OptionError{"option " + std::string(name) + " needs a value"};
+    };
+    auto takesNone = [&] {
+        if (hasValue) throw OptionError{"option " + std::string(name) + " takes no value"};
+    };
+    if (name == "--backend") {
+        needsValue();
+        if (value == "sdl")
+            c.backend = BackendKind::Sdl;
+        else if (value == "headless")
+            c.backend = BackendKind::Headless;
+        else
+            badValue(name, value, "sdl or headless");
+    } else if (name == "--windir") {
+        needsValue();
+        c.windowsDirectory = nonEmpty(name, value);
+    } else if (name == "--screen") {
+        needsValue();
+        parseScreen(value, c);
+    } else if (name == "--windowed") {
+        takesNone();
+        c.windowed = true;
+    } else if (name == "--display") {
+        needsValue();
+        if (value == "palette")
+            c.display = DisplayKind::Palette;
+        else if (value == "truecolor")
+            c.display = DisplayKind::TrueColor;
+        else
+            badValue(name, value, "palette or truecolor");
+    } else if (name == "--script") {
+        needsValue();
+        c.scriptPath = nonEmpty(name, value);
+    } else if (name == "--trace") {
+        needsValue();
+        c.tracePath = nonEmpty(name, value);
+    } else if (name == "--snapshot") {
+        needsValue();
+        c.snapshotPath = nonEmpty(name, value);
+    } else if (name == "--run-for") {
+        needsValue();
+        c.runForMs = parseMs(name, value);
+    } else if (name == "--tick") {
+        needsValue();
+        c.startTick = parseMs(name, value);
+    } else if (name == "--help") {
+        takesNone();
+        line.action = CommandLine::Action::Help;
+    } else if (name == "--version") {
+        takesNone();
+        line.action = CommandLine::Action::Version;
+    } else {
+        throw OptionError{"unknown option " + quoted(word)};
+    }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& words, const Config& defaults,
+                             bool displayReachable) {
+    CommandLine line;
+    line.config = defaults;
+    line.config.backend = displayReachable ? BackendKind::Sdl : BackendKind::Headless;
+    size_t at = 0;
+    try {
+        for (; at < words.size(); ++at) {
+            const std::string& word = words[at];
+            if (word == "--") {
+                ++at;
+                break;
+            }
+            if (!word.starts_with("--")) break;
+            applyOption(word, line);
+        }
+    } catch (const OptionError& e) {
+        line.error = e.message;
+        return line;
+    }
+    for (size_t first = at; at < words.size(); ++at) {
+        if (at > first) line.argumentText += ' ';
+        line.argumentText += words[at];
+    }
+    return line;
+}
+
+std::string usageText() {
+    return "usage: talmir [PLATFORM OPTIONS] [--] [ARGUMENT TEXT]\n"
+           "\n"
+           "The argument text goes to the program: /s runs the saver, /c its settings.\n"
+           "\n"
+           "  --backend=sdl|headless   where the screen is shown (default: sdl when\n"
+           "                           DISPLAY or WAYLAND_DISPLAY is set, else headless)\n"
+           "  --windir=DIR             the Windows directory (control.ini, the instance lock)\n"
+           "  --screen=WxH             the screen size\n"
+           "  --windowed               sdl: a normal window instead of the full screen\n"
+           "  --display=palette|truecolor  the display device (default palette)\n"
+           "  --script=FILE            headless: the input script (- for standard input)\n"
+           "  --trace=FILE             write the event trace\n"
+           "  --snapshot=FILE          write the screen as PNG when the program ends\n"
+           "  --run-for=MS             headless: stop after MS ms of virtual time\n"
+           "  --tick=N                 headless: the tick count at start (default 0)\n"
+           "  --help, --version        print this or the version, and exit\n";
+}
+
+}  // namespace platform::startup
