@@ -15,7 +15,7 @@ constexpr uint16_t kFirstDc = 0x1001;
 constexpr size_t kMaxDcs = 0x0FFF;
 
 std::vector<DeviceContext>& contexts() {
-    static std::vector<DeviceContext> table;
+    static auto& table = *new std::vector<DeviceContext>;  // outlives every global object
     return table;
 }
 

@@ -18,7 +18,7 @@ constexpr int16_t kRcDiBitmap = 0x0080;
 constexpr int16_t kRcStretchDib = 0x2000;
 
 std::vector<std::pair<int16_t, int16_t>>& overrides() {
-    static std::vector<std::pair<int16_t, int16_t>> table;
+    static auto& table = *new std::vector<std::pair<int16_t, int16_t>>;
     return table;
 }
 

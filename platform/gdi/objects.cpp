@@ -59,7 +59,8 @@ std::vector<GdiObject> stockObjects() {
 }
 
 std::vector<GdiObject>& table() {
-    static std::vector<GdiObject> objects = stockObjects();
+    // Never destroyed: the program's global objects delete theirs after main.
+    static auto& objects = *new std::vector<GdiObject>(stockObjects());
     return objects;
 }
 

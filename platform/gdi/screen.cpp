@@ -34,7 +34,7 @@ uint32_t packRgb(const PALETTEENTRY& e) {
 }
 
 std::unique_ptr<Screen>& screenSlot() {
-    static std::unique_ptr<Screen> instance;
+    static auto& instance = *new std::unique_ptr<Screen>;  // outlives every global object
     return instance;
 }
 

@@ -28,7 +28,7 @@ struct Cache {
 };
 
 Cache& cache() {
-    static Cache instance;
+    static auto& instance = *new Cache;
     return instance;
 }
 
