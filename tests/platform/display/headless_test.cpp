@@ -1,0 +1,188 @@
+// The headless backend's virtual time: where the clock stands after each
+// wait, which input arrives when, and when the run stops. The backend is
+// driven directly, as USER drives it, with a recorder for its input.
+#include "display/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "gdi/testing.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::display::HeadlessBackend;
+using platform::display::InputEvent;
+using platform::display::InputSink;
+using platform::display::parseScript;
+using platform::display::Script;
+using platform::display::WaitOutcome;
+
+constexpr auto Ready = WaitOutcome::Ready;
+constexpr auto Stop = WaitOutcome::Stop;
+
+uint32_t now() {
+    return platform::clock().now();
+}
+
+struct Delivered {
+    uint32_t time;
+    InputEvent event;
+};
+
+class Headless : public ::testing::Test {
+protected:
+    void start(const char* script, std::optional<uint32_t> runFor = std::nullopt,
+               uint32_t tick = 1000) {
+        std::optional<Script> parsed;
+        if (script) {
+            auto result = parseScript(script);
+            EXPECT_TRUE(result.ok()) << result.error;
+            parsed = std::move(result.script);
+        }
+        platform::clock().configure(platform::Clock::Mode::Virtual, tick);
+        InputSink sink{[this](const InputEvent& e) {
+                           delivered.push_back({now(), e});
+                       },
+                       [this] { return cursor; }};
+        backend = std::make_unique<HeadlessBackend>(std::move(parsed), runFor, std::move(sink));
+    }
+
+    // The deadline of a timer that is next due `ms` from now.
+    static std::optional<uint32_t> after(uint32_t ms) { return now() + ms; }
+
+    std::unique_ptr<HeadlessBackend> backend;
+    std::vector<Delivered> delivered;
+    POINT cursor{100, 50};
+};
+
+TEST_F(Headless, ScriptWaitDeliversEachTimerOnTheWayAndInputAtItsEnd) {
+    start("wait 120\nmove 5 6\n");
+    EXPECT_EQ(backend->wait(after(50)), Ready);
+    EXPECT_EQ(now(), 1050u);
+    EXPECT_EQ(backend->wait(after(50)), Ready);
+    EXPECT_EQ(now(), 1100u);
+    EXPECT_TRUE(delivered.empty());
+    // The wait ends at 1120, before the next timer: the move comes then.
+    EXPECT_EQ(backend->wait(after(50)), Ready);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].time, 1120u);
+    EXPECT_EQ(delivered[0].event.x, 5);
+    EXPECT_EQ(delivered[0].event.y, 6);
+    // Used up: the run stops where it stands, although a timer is pending.
+    EXPECT_EQ(backend->wait(after(50)), Stop);
+    EXPECT_EQ(now(), 1120u);
+}
+
+TEST_F(Headless, TimerDueAtTheEndOfAWaitComesBeforeTheNextCommand) {
+    start("wait 50\nkey a\n");
+    EXPECT_EQ(backend->wait(after(50)), Ready);  // the timer at 1050
+    EXPECT_EQ(now(), 1050u);
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(backend->wait(after(50)), Ready);  // then the key, still at 1050
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0].time, 1050u);
+}
+
+TEST_F(Headless, InputCommandsRunOneAWaitWithoutTimePassing) {
+    start("move 1 1\nclick left\nwait 0\n");
+    EXPECT_EQ(backend->wait(after(50)), Ready);
+    EXPECT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(backend->wait(after(50)), Ready);
+    EXPECT_EQ(delivered.size(), 3u);            // the click's press and release together
+    EXPECT_EQ(backend->wait(after(50)), Stop);  // `wait 0` passes no time
+    for (const Delivered& d : delivered) EXPECT_EQ(d.time, 1000u);
+}
+
+TEST_F(Headless, MoveByIsRelativeToTheCursorWhenItRuns) {
+    start("moveby -10 7\n");
+    cursor = {300, 200};
+    EXPECT_EQ(backend->wait(std::nullopt), Ready);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].event.kind, InputEvent::Kind::MouseMove);
+    EXPECT_EQ(delivered[0].event.x, 290);
+    EXPECT_EQ(delivered[0].event.y, 207);
+}
+
+TEST_F(Headless, WithoutScriptTimeJumpsToEachTimerUntilNoneIsLeft) {
+    start(nullptr);
+    EXPECT_EQ(backend->wait(1000u + 60000u), Ready);
+    EXPECT_EQ(now(), 61000u);
+    EXPECT_EQ(backend->wait(std::nullopt), Stop);  // nothing could ever wake the program
+    EXPECT_EQ(now(), 61000u);
+}
+
+TEST_F(Headless, ADeadlineThatIsDueAlreadyWakesNothing) {
+    start(nullptr);
+    EXPECT_EQ(backend->wait(now()), Stop);
+    start("wait 30\n");
+    EXPECT_EQ(backend->wait(now() - 5), Stop);
+    EXPECT_EQ(now(), 1030u);
+}
+
+TEST_F(Headless, RunForStopsAtItsLimitAndNeverPassesIt) {
+    start(nullptr, 1000);
+    for (uint32_t t : {1300u, 1600u, 1900u}) {
+        EXPECT_EQ(backend->wait(after(300)), Ready);
+        EXPECT_EQ(now(), t);
+    }
+    EXPECT_EQ(backend->wait(after(300)), Stop);
+    EXPECT_EQ(now(), 2000u);
+}
+
+TEST_F(Headless, TimerAtTheLimitStillRuns) {
+    start(nullptr, 100);
+    EXPECT_EQ(backend->wait(after(50)), Ready);
+    EXPECT_EQ(backend->wait(after(50)), Ready);
+    EXPECT_EQ(now(), 1100u);
+    EXPECT_EQ(backend->wait(after(50)), Stop);
+    EXPECT_EQ(now(), 1100u);
+}
+
+TEST_F(Headless, RunForCutsAScriptShort) {
+    start("wait 5000\nmove 1 1\n", 1000);
+    EXPECT_EQ(backend->wait(std::nullopt), Stop);
+    EXPECT_EQ(now(), 2000u);
+    EXPECT_TRUE(delivered.empty());
+
+    start("wait 1000\nmove 1 1\n", 1000);  // input due exactly at the limit is too late
+    EXPECT_EQ(backend->wait(std::nullopt), Stop);
+    EXPECT_TRUE(delivered.empty());
+}
+
+TEST_F(Headless, RunForWithNothingToWaitForLastsUntilItsLimit) {
+    start(nullptr, 750);
+    EXPECT_EQ(backend->wait(std::nullopt), Stop);
+    EXPECT_EQ(now(), 1750u);
+}
+
+TEST_F(Headless, EmptyScriptStopsAtTheFirstWait) {
+    start("# nothing to do\n");
+    EXPECT_EQ(backend->wait(after(50)), Stop);
+    EXPECT_EQ(now(), 1000u);
+}
+
+TEST_F(Headless, TimeWrapsAroundLikeTheTickCount) {
+    start("wait 40\nmove 2 2\n", std::nullopt, 0xFFFFFFF0u);
+    EXPECT_EQ(backend->wait(0x00000008u), Ready);  // 24 ms ahead, across the wrap
+    EXPECT_EQ(now(), 0x00000008u);
+    EXPECT_EQ(backend->wait(0x00000100u), Ready);
+    EXPECT_EQ(now(), 0x00000018u);
+    ASSERT_EQ(delivered.size(), 1u);
+}
+
+TEST_F(Headless, SnapshotWritesTheScreenAndGoesOn) {
+    testing_support::TempDir dir;
+    platform::gdi::resetForTests(32, 16, platform::DisplayKind::Palette);
+    const std::string path = dir.file("frame.png");
+    const std::string script = "snapshot " + path + "\nwait 10\nmove 3 3\n";
+    start(script.c_str());
+    EXPECT_EQ(backend->wait(std::nullopt), Ready);
+    EXPECT_EQ(now(), 1010u);
+    EXPECT_EQ(testing_support::readFile(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+}  // namespace
