@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/scenario.h"
@@ -111,6 +112,8 @@ struct Movement {
     const char* script;  // after the baseline at (300, 200)
     bool closes;
 };
+
+void PrintTo(const Movement& m, std::ostream* out) { *out << m.name; }
 
 class MovementRule : public ::testing::TestWithParam<Movement> {};
 
