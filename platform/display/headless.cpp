@@ -1,10 +1,7 @@
 #include "display/headless.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <cstdlib>
 
 #include "core/clock.h"
 #include "core/config.h"
@@ -36,17 +33,17 @@ PreparedScript& prepared() {
     return instance;
 }
 
+// C stdio rather than streams: this runs before the program's global
+// objects are built, and the standard streams may not be ready yet.
 bool readAll(const std::string& path, std::string* out) {
-    if (path == "-") {
-        out->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *out = buffer.str();
-    return !in.bad();
+    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out->append(buffer, n);
+    const bool good = !std::ferror(file);
+    if (file != stdin) std::fclose(file);
+    return good;
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/clock.h"
@@ -292,6 +294,20 @@ SDL_Window* openWindow(int width, int height) {
     return window;
 }
 
+// The host's display servers that the environment names. SDL would
+// otherwise fall back to a display of its own that nobody can see.
+std::string displayDrivers() {
+    std::string drivers;
+    for (const auto& [variable, driver] :
+         {std::pair{"WAYLAND_DISPLAY", "wayland"}, std::pair{"DISPLAY", "x11"}}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
+    }
+    return drivers;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> makeSdlBackend() {
@@ -301,6 +317,15 @@ std::unique_ptr<Backend> makeSdlBackend() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!config().windowed) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    const std::string drivers = displayDrivers();
+    if (drivers.empty()) {
+        std::fprintf(stderr,
+                     "talmir: no display can be opened: neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set\n");
+        return nullptr;
+    }
+    // An explicit SDL_VIDEODRIVER in the environment still has the last word.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "talmir: no display can be opened: %s\n", SDL_GetError());
         return nullptr;
