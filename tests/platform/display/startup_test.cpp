@@ -1,0 +1,208 @@
+// The program's command line, run for real: options, the argument text, and
+// that a bad command line or script ends the run before anything runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/scenario.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::readFile;
+using testing_support::runProgramRaw;
+using testing_support::RunResult;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+constexpr int kBadCommandLine = 2;
+constexpr int kStopped = 3;
+
+size_t lineCount(const std::string& text) {
+    size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+// A headless run in a fresh directory, whose trace is read back.
+struct HeadlessRun {
+    TempDir dir;
+    std::string trace = dir.file("trace.txt");
+    std::string windir = dir.file("windows");
+
+    RunResult operator()(std::vector<std::string> words, const std::string& input = "",
+                         const std::vector<std::string>& environment = {}) {
+        words.insert(words.begin(),
+                     {"--backend=headless", "--windir=" + windir, "--trace=" + trace});
+        return runProgramRaw(words, environment, input);
+    }
+    bool ranAnything() const {
+        return std::filesystem::exists(trace) || std::filesystem::exists(windir);
+    }
+    std::string traceText() const { return readFile(trace); }
+};
+
+struct BadLine {
+    std::vector<std::string> words;
+    const char* says;  // part of the one line on standard error
+};
+
+TEST(CommandLine, BadOptionOrValueEndsTheRunWithStatusTwoBeforeAnythingRuns) {
+    const BadLine cases[] = {
+        {{"--bogus", "/s"}, "unknown option \"--bogus\""},
+        {{"--screen=640", "/s"}, "\"640\" for --screen"},
+        {{"--screen=0x480", "/s"}, "\"0x480\" for --screen"},
+        {{"--screen=640x", "/s"}, "--screen"},
+        {{"--screen=9000x100", "/s"}, "--screen"},
+        {{"--screen=-640x480", "/s"}, "--screen"},
+        {{"--tick=-1", "/s"}, "\"-1\" for --tick"},
+        {{"--tick=4294967296", "/s"}, "--tick"},
+        {{"--run-for=", "/s"}, "--run-for"},
+        {{"--run-for=10ms", "/s"}, "--run-for"},
+        {{"--backend=x11", "/s"}, "\"x11\" for --backend"},
+        {{"--display=mono", "/s"}, "\"mono\" for --display"},
+        {{"--windowed=yes", "/s"}, "--windowed takes no value"},
+        {{"--script", "/s"}, "--script needs a value"},
+        {{"--snapshot=", "/s"}, "--snapshot"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"/s", "\xFF"}, "code page 932"},  // the argument text is not UTF-8
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        HeadlessRun run;
+        const RunResult r = run(c.words);
+        EXPECT_EQ(r.exitCode, kBadCommandLine);
+        EXPECT_EQ(lineCount(r.standardError), 1u) << r.standardError;
+        EXPECT_EQ(r.standardError.rfind("talmir: ", 0), 0u) << r.standardError;
+        EXPECT_NE(r.standardError.find(c.says), std::string::npos) << r.standardError;
+        EXPECT_EQ(r.standardOutput, "");
+        EXPECT_FALSE(run.ranAnything()) << "no trace and no Windows directory";
+    }
+}
+
+TEST(CommandLine, BadScriptIsReportedWithItsLineBeforeAnythingRuns) {
+    const char* script = "wait 100\n# a comment\nmove 1 1\nwarp 5 5\n";
+    {
+        HeadlessRun run;
+        const std::string path = run.dir.file("script.txt");
+        writeFile(path, script);
+        const RunResult r = run({"--script=" + path, "/s"});
+        EXPECT_EQ(r.exitCode, kBadCommandLine);
+        EXPECT_EQ(lineCount(r.standardError), 1u) << r.standardError;
+        EXPECT_NE(r.standardError.find("line 4: unknown command \"warp\""), std::string::npos)
+            << r.standardError;
+        EXPECT_FALSE(std::filesystem::exists(run.trace));
+    }
+    {
+        HeadlessRun run;  // from standard input
+        const RunResult r = run({"--script=-", "/s"}, script);
+        EXPECT_EQ(r.exitCode, kBadCommandLine);
+        EXPECT_NE(r.standardError.find("line 4"), std::string::npos) << r.standardError;
+    }
+    {
+        HeadlessRun run;
+        const RunResult r = run({"--script=" + run.dir.file("missing.txt"), "/s"});
+        EXPECT_EQ(r.exitCode, kBadCommandLine);
+        EXPECT_NE(r.standardError.find("cannot read the script"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, UnusableFilesAreBadValues) {
+    HeadlessRun run;
+    writeFile(run.dir.file("plain"), "a file, not a directory");
+    RunResult r = run({"--windir=" + run.dir.file("plain") + "/windows", "/s"});
+    EXPECT_EQ(r.exitCode, kBadCommandLine);
+    EXPECT_NE(r.standardError.find("Windows directory"), std::string::npos) << r.standardError;
+
+    r = run({"--trace=" + run.dir.file("no/such/dir/trace.txt"), "/s"});
+    EXPECT_EQ(r.exitCode, kBadCommandLine);
+    EXPECT_NE(r.standardError.find("trace"), std::string::npos) << r.standardError;
+}
+
+TEST(CommandLine, VersionAndHelpPrintAndEndWithZero) {
+    RunResult r = runProgramRaw({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.standardOutput, "talmir 1.0.0\nSCRNSAVE : \xE5\x9B\x9E\xE3\x82\x8BZAVK\n");
+
+    r = runProgramRaw({"--backend=headless", "--help", "/s"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.standardOutput.rfind("usage: talmir [PLATFORM OPTIONS] [--] [ARGUMENT TEXT]\n", 0),
+              0u);
+    for (const char* option : {"--backend", "--windir", "--screen", "--windowed", "--display",
+                               "--script", "--trace", "--snapshot", "--run-for", "--tick"})
+        EXPECT_NE(r.standardOutput.find(option), std::string::npos) << option;
+}
+
+std::string startCommandLine(const std::string& trace) {
+    const std::string first = trace.substr(0, trace.find('\n'));
+    const std::string key = " start cmdline=";
+    const size_t at = first.find(key);
+    return at == std::string::npos ? "(no start event)" : first.substr(at + key.size());
+}
+
+TEST(CommandLine, ArgumentTextIsTheRemainingWordsJoinedWithBlanks) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, "\"\""},
+        {{"/c", "--screen=1x1", "two  blanks"}, "\"/c --screen=1x1 two  blanks\""},
+        {{"--", "--not-an-option", "x"}, "\"--not-an-option x\""},
+        {{"--", "", "x"}, "\" x\""},
+        {{"-c", "\xE6\xBC\xA2\"q\""}, "\"-c \xE6\xBC\xA2\\\"q\\\"\""},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun run;
+        std::vector<std::string> words = {"--run-for=0"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const RunResult r = run(words);
+        SCOPED_TRACE(c.text);
+        EXPECT_NE(r.exitCode, kBadCommandLine) << r.standardError;
+        EXPECT_EQ(startCommandLine(run.traceText()), c.text);
+    }
+}
+
+std::string lastLine(const std::string& trace) {
+    std::string t = trace;
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    return t.substr(t.rfind('\n') + 1);
+}
+
+TEST(CommandLine, TickStartsTheVirtualClockAndRunForEndsTheRun) {
+    HeadlessRun run;
+    const RunResult r = run({"--tick=5000", "--run-for=250", "/s"});
+    EXPECT_EQ(r.exitCode, kStopped) << r.standardError;
+    const std::string trace = run.traceText();
+    EXPECT_EQ(trace.rfind("t=5000 start ", 0), 0u) << trace;
+    EXPECT_EQ(lastLine(trace), "t=5250 stopped");
+}
+
+TEST(CommandLine, SaverRunsOnItsTimerUntilRunForIsReached) {
+    HeadlessRun run;
+    const RunResult r = run({"--run-for=1000", "/s"});
+    EXPECT_EQ(r.exitCode, kStopped) << r.standardError;
+    EXPECT_EQ(lastLine(run.traceText()), "t=1000 stopped");
+}
+
+TEST(CommandLine, ScriptFromStandardInputDrivesTheRun) {
+    HeadlessRun run;
+    const RunResult r = run({"--script=-", "/s"}, "wait 300\nmove 100 100\nmove 110 100\n");
+    EXPECT_EQ(r.exitCode, 0) << r.standardError;
+    EXPECT_EQ(lastLine(run.traceText()), "t=300 exit code=0");
+}
+
+TEST(CommandLine, DisplayInTheEnvironmentChoosesTheSdlBackend) {
+    HeadlessRun run;
+    // No --backend: a display named in the environment means sdl, and one
+    // that cannot be opened ends the run.
+    const RunResult r = runProgramRaw({"--windir=" + run.windir, "/s"}, {"DISPLAY=:239"});
+    EXPECT_EQ(r.exitCode, kBadCommandLine);
+    EXPECT_EQ(lineCount(r.standardError), 1u) << r.standardError;
+    EXPECT_NE(r.standardError.find("no display can be opened"), std::string::npos)
+        << r.standardError;
+}
+
+}  // namespace
