@@ -1,0 +1,305 @@
+// The saver on a real X server: the sdl backend covers the screen with one
+// window, hides the cursor over it, shows the animation, and the saver
+// closes on the host's mouse and keyboard.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+#ifdef TALMIR_HAVE_XFIXES
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+#endif
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+std::optional<std::string> findExecutable(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+// A child process with its own environment; killed if still running when
+// the object goes.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+          const std::string& outputFile = "/dev/null") {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                entry.rfind("TALMIR_", 0) == 0)
+                continue;
+            env.push_back(entry);
+        }
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            const int none = open("/dev/null", O_RDONLY);
+            if (none >= 0) dup2(none, 0);
+            std::vector<char*> args, envp;
+            std::vector<std::string> a = argv;
+            for (auto& s : a) args.push_back(s.data());
+            args.push_back(nullptr);
+            for (auto& s : env) envp.push_back(s.data());
+            envp.push_back(nullptr);
+            execve(args[0], args.data(), envp.data());
+            _exit(127);
+        }
+    }
+    ~Child() { kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // The exit status once the child has ended within `timeout`, else null.
+    std::optional<int> waitFor(Clock::duration timeout) {
+        const auto end = Clock::now() + timeout;
+        do {
+            if (reap()) return status_;
+            std::this_thread::sleep_for(10ms);
+        } while (Clock::now() < end);
+        return reap() ? status_ : std::nullopt;
+    }
+    bool running() { return !reap(); }
+    void kill() {
+        if (pid_ <= 0 || reap()) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        status_ = -1;
+    }
+
+private:
+    bool reap() {
+        if (status_) return true;
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs a tool to its end (at most 10 s) and returns what it printed.
+std::string runTool(const std::vector<std::string>& argv, const std::string& display) {
+    testing_support::TempDir dir;
+    const std::string out = dir.file("out.txt");
+    Child tool(argv, {"DISPLAY=" + display}, out);
+    tool.waitFor(10s);
+    return testing_support::readFile(out);
+}
+
+// The server answers once it reports its size ("1024 768").
+bool displayAnswers(const std::string& display, const std::string& xdotool) {
+    const std::string size = runTool({xdotool, "getdisplaygeometry"}, display);
+    return !size.empty() && size[0] >= '0' && size[0] <= '9';
+}
+
+class OnXServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto xvfb = findExecutable("Xvfb");
+        const auto tool = findExecutable("xdotool");
+        if (!xvfb || !tool)
+            GTEST_SKIP() << "needs Xvfb and xdotool (packages xvfb, xdotool) on the PATH";
+        xdotool_ = *tool;
+        for (int n = 90; n <= 99 && !server_; ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            struct stat ignored;
+            if (stat(lock.c_str(), &ignored) == 0 || stat(socket.c_str(), &ignored) == 0) continue;
+            display_ = ":" + std::to_string(n);
+            server_.emplace(std::vector<std::string>{*xvfb, display_, "-screen", "0",
+                                                     std::to_string(kWidth) + "x" +
+                                                         std::to_string(kHeight) + "x24",
+                                                     "-nolisten", "tcp"},
+                            std::vector<std::string>{});
+            if (!waitForServer()) server_.reset();
+        }
+        ASSERT_TRUE(server_) << "no X server could be started on :90 to :99";
+    }
+
+    void TearDown() override {
+        program_.reset();
+        server_.reset();
+    }
+
+    bool waitForServer() {
+        const auto end = Clock::now() + 10s;
+        while (Clock::now() < end) {
+            if (!server_->running()) return false;  // the display was taken after all
+            if (displayAnswers(display_, xdotool_)) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void startSaver() {
+        const std::string windir = dir_.file("windows");
+        trace_ = dir_.file("trace.txt");
+        program_.emplace(std::vector<std::string>{TALMIR_EXE, "--backend=sdl", "--windir=" + windir,
+                                                  "--trace=" + trace_, "/s"},
+                         std::vector<std::string>{"DISPLAY=" + display_}, dir_.file("output.txt"));
+    }
+
+    std::string xdotool(const std::vector<std::string>& words) {
+        std::vector<std::string> argv = {xdotool_};
+        argv.insert(argv.end(), words.begin(), words.end());
+        return runTool(argv, display_);
+    }
+
+    // The saver's window, once it is visible (empty when it never is).
+    std::string waitForWindow() {
+        const auto end = Clock::now() + 10s;
+        while (Clock::now() < end && program_->running()) {
+            std::istringstream ids(xdotool({"search", "--onlyvisible", "--name", "ZAVK"}));
+            std::string id;
+            if (ids >> id) return id;
+            std::this_thread::sleep_for(100ms);
+        }
+        return "";
+    }
+
+    std::string programOutput() {
+        return testing_support::readFile(dir_.file("output.txt")) + "\ntrace:\n" +
+               testing_support::readFile(trace_);
+    }
+
+    // Waits until the saver shows its window and a first frame has been drawn.
+    void startSaverAndWaitForItsWindow() {
+        startSaver();
+        const std::string window = waitForWindow();
+        ASSERT_FALSE(window.empty()) << "no visible window\n" << programOutput();
+        const std::string geometry = xdotool({"getwindowgeometry", window});
+        EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
+    }
+
+    testing_support::TempDir dir_;
+    std::string xdotool_;
+    std::string display_;
+    std::string trace_;
+    std::optional<Child> server_;
+    std::optional<Child> program_;
+};
+
+#ifdef TALMIR_HAVE_XFIXES
+
+class XConnection {
+public:
+    explicit XConnection(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+    ~XConnection() {
+        if (display_) XCloseDisplay(display_);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    Display* get() const { return display_; }
+
+private:
+    Display* display_;
+};
+
+// True when the cursor shown at the pointer has no visible pixel.
+bool cursorIsInvisible(Display* display) {
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (!image) return false;
+    bool invisible = true;
+    for (int i = 0; i < image->width * image->height; ++i)
+        if ((image->pixels[i] >> 24) & 0xFF) invisible = false;
+    XFree(image);
+    return invisible;
+}
+
+long litPixels(Display* display) {
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    long lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) lit += (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+    XDestroyImage(image);
+    return lit;
+}
+
+template <typename Condition>
+bool within(Clock::duration timeout, Condition condition) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+#endif
+
+TEST_F(OnXServer, SaverCoversTheScreenHidesTheCursorAndClosesOnMouseMovement) {
+    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+#ifdef TALMIR_HAVE_XFIXES
+    XConnection x(display_);
+    ASSERT_NE(x.get(), nullptr);
+    int eventBase = 0, errorBase = 0;
+    ASSERT_TRUE(XFixesQueryExtension(x.get(), &eventBase, &errorBase));
+    EXPECT_TRUE(within(5s, [&] { return cursorIsInvisible(x.get()); }))
+        << "the X cursor still shows over the saver";
+    EXPECT_TRUE(within(5s, [&] { return litPixels(x.get()) > 0; }))
+        << "the animation never reached the screen";
+#else
+    std::printf("libX11/libXfixes development files missing: cursor and picture not checked\n");
+#endif
+    // The first movement only takes the baseline...
+    xdotool({"mousemove", "300", "300"});
+    EXPECT_FALSE(program_->waitFor(700ms)) << "closed on the first movement\n" << programOutput();
+    // ...a movement of 4 or more pixels from it closes the saver.
+    xdotool({"mousemove", "306", "300"});
+    const auto status = program_->waitFor(10s);
+    ASSERT_TRUE(status) << "the saver did not close\n" << programOutput();
+    EXPECT_EQ(*status, 0) << programOutput();
+}
+
+TEST_F(OnXServer, KeyPressClosesTheSaver) {
+    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+    std::this_thread::sleep_for(300ms);  // the keyboard grab is in place once the window shows
+    xdotool({"key", "a"});
+    const auto status = program_->waitFor(10s);
+    ASSERT_TRUE(status) << "the saver did not close\n" << programOutput();
+    EXPECT_EQ(*status, 0) << programOutput();
+}
+
+}  // namespace
