@@ -3,8 +3,8 @@
 // closes on the host's mouse and keyboard.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,8 +50,9 @@ std::optional<std::string> findExecutable(const std::string& name) {
 // the object goes.
 class Child {
 public:
+    // `inherited` is a descriptor the child keeps open (-1: none).
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-          const std::string& outputFile = "/dev/null") {
+          const std::string& outputFile = "/dev/null", int inherited = -1) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
@@ -70,6 +71,7 @@ public:
             }
             const int none = open("/dev/null", O_RDONLY);
             if (none >= 0) dup2(none, 0);
+            if (inherited >= 0) fcntl(inherited, F_SETFD, 0);
             std::vector<char*> args, envp;
             std::vector<std::string> a = argv;
             for (auto& s : a) args.push_back(s.data());
@@ -125,12 +127,6 @@ std::string runTool(const std::vector<std::string>& argv, const std::string& dis
     return testing_support::readFile(out);
 }
 
-// The server answers once it reports its size ("1024 768").
-bool displayAnswers(const std::string& display, const std::string& xdotool) {
-    const std::string size = runTool({xdotool, "getdisplaygeometry"}, display);
-    return !size.empty() && size[0] >= '0' && size[0] <= '9';
-}
-
 class OnXServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -139,19 +135,7 @@ protected:
         if (!xvfb || !tool)
             GTEST_SKIP() << "needs Xvfb and xdotool (packages xvfb, xdotool) on the PATH";
         xdotool_ = *tool;
-        for (int n = 90; n <= 99 && !server_; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            struct stat ignored;
-            if (stat(lock.c_str(), &ignored) == 0 || stat(socket.c_str(), &ignored) == 0) continue;
-            display_ = ":" + std::to_string(n);
-            server_.emplace(std::vector<std::string>{*xvfb, display_, "-screen", "0",
-                                                     std::to_string(kWidth) + "x" +
-                                                         std::to_string(kHeight) + "x24",
-                                                     "-nolisten", "tcp"},
-                            std::vector<std::string>{});
-            if (!waitForServer()) server_.reset();
-        }
+        for (int n = 90; n <= 99 && !server_; ++n) startServer(*xvfb, n);
         ASSERT_TRUE(server_) << "no X server could be started on :90 to :99";
     }
 
@@ -160,14 +144,33 @@ protected:
         server_.reset();
     }
 
-    bool waitForServer() {
-        const auto end = Clock::now() + 10s;
+    // Xvfb writes the display's number to the pipe once it accepts clients,
+    // and ends at once when another server holds that display; so the
+    // display is ours exactly when the number arrives.
+    void startServer(const std::string& xvfb, int n) {
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0) return;
+        display_ = ":" + std::to_string(n);
+        const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+        server_.emplace(std::vector<std::string>{xvfb, display_, "-screen", "0", size, "-nolisten",
+                                                 "tcp", "-displayfd", std::to_string(ready[1])},
+                        std::vector<std::string>{}, dir_.file("xvfb.txt"), ready[1]);
+        close(ready[1]);
+        if (readLine(ready[0], 10s) != std::to_string(n)) server_.reset();
+        close(ready[0]);
+    }
+
+    static std::string readLine(int fd, Clock::duration timeout) {
+        std::string line;
+        const auto end = Clock::now() + timeout;
         while (Clock::now() < end) {
-            if (!server_->running()) return false;  // the display was taken after all
-            if (displayAnswers(display_, xdotool_)) return true;
-            std::this_thread::sleep_for(50ms);
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c;
+            if (read(fd, &c, 1) != 1 || c == '\n') break;
+            line += c;
         }
-        return false;
+        return line;
     }
 
     void startSaver() {
@@ -201,7 +204,7 @@ protected:
                testing_support::readFile(trace_);
     }
 
-    // Waits until the saver shows its window and a first frame has been drawn.
+    // Starts the saver and waits until its window shows, covering the screen.
     void startSaverAndWaitForItsWindow() {
         startSaver();
         const std::string window = waitForWindow();
