@@ -59,7 +59,7 @@ HeadlessBackend::HeadlessBackend(std::optional<Script> script, std::optional<uin
 }
 
 void HeadlessBackend::present() {
-    gdi::screen().takeDirty();
+    gdi::screen().clearDirty();
 }
 
 bool HeadlessBackend::passTime(uint64_t ms) {

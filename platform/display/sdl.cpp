@@ -61,6 +61,8 @@ private:
     bool wholeScreenPending_ = true;  // the surface was (re)made: show everything
     std::deque<SDL_Point> pendingWarps_;
     std::vector<uint32_t> scratch_;
+    std::vector<Rect> dirty_;           // reused every frame: presenting allocates nothing
+    std::vector<SDL_Rect> updated_;
 };
 
 InputEvent event(Kind kind) {
@@ -89,17 +91,19 @@ void SdlBackend::copyToSurface(SDL_Surface* surface, const Rect& area) {
 
 void SdlBackend::present() {
     gdi::Screen& screen = gdi::screen();
-    std::vector<Rect> dirty = screen.takeDirty();
+    std::vector<Rect>& dirty = dirty_;
+    screen.takeDirty(dirty);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     if (wholeScreenPending_) {
         // The window may be larger than the screen (full screen with --screen).
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        dirty = {screen.bounds()};
+        dirty.assign(1, screen.bounds());
     }
     if (dirty.empty()) return;
     const Rect limit = intersect(screen.bounds(), Rect{0, 0, surface->w, surface->h});
-    std::vector<SDL_Rect> updated;
+    std::vector<SDL_Rect>& updated = updated_;
+    updated.clear();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     for (const Rect& r : dirty) {
         const Rect area = intersect(r, limit);

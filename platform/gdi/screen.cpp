@@ -120,6 +120,12 @@ std::vector<Rect> Screen::takeDirty() {
     return taken;
 }
 
+void Screen::takeDirty(std::vector<Rect>& into) {
+    // Copied rather than swapped, so that both lists keep their storage.
+    into.assign(dirty_.begin(), dirty_.end());
+    dirty_.clear();
+}
+
 Screen& screen() {
     std::unique_ptr<Screen>& slot = screenSlot();
     if (!slot)

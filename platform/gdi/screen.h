@@ -48,6 +48,10 @@ public:
     // list becomes one bounding box.
     void markDirty(const Rect& area);
     std::vector<Rect> takeDirty();
+    // The same into a list the caller keeps, so that presenting frame after
+    // frame allocates nothing once both lists have grown.
+    void takeDirty(std::vector<Rect>& into);
+    void clearDirty() { dirty_.clear(); }
     bool hasDirty() const { return !dirty_.empty(); }
 
 private:

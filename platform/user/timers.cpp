@@ -58,11 +58,13 @@ bool takeDueTimer(HWND filter, DueTimer* out) {
 }
 
 bool nextTimerDeadline(uint32_t* deadline) {
+    // A timer that is due already was passed over by the reader's filter;
+    // waiting for it would only spin, so only timers still to come count.
     const uint32_t now = clock().now();
     bool found = false;
     for (const Timer& t : timers().list) {
-        const uint32_t due = isDue(t.due, now) ? now : t.due;
-        if (!found || static_cast<int32_t>(due - *deadline) < 0) *deadline = due;
+        if (isDue(t.due, now)) continue;
+        if (!found || static_cast<int32_t>(t.due - *deadline) < 0) *deadline = t.due;
         found = true;
     }
     return found;

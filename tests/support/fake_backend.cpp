@@ -11,7 +11,7 @@
 namespace testing_support {
 
 void FakeBackend::present() {
-    platform::gdi::screen().takeDirty();
+    platform::gdi::screen().clearDirty();
 }
 
 platform::display::WaitOutcome FakeBackend::wait(std::optional<uint32_t> deadline) {
