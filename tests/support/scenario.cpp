@@ -92,6 +92,19 @@ const TraceLine* RunResult::first(const std::string& event) const {
     return nullptr;
 }
 
+std::vector<std::string> programEnvironment(const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            entry.rfind("TALMIR_", 0) == 0)
+            continue;
+        env.push_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
 RunResult runProgramRaw(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& environment,
                         const std::string& standardInput) {
@@ -105,16 +118,7 @@ RunResult runProgramRaw(const std::vector<std::string>& arguments,
         close(in[1]);
         close(out[0]);
         close(err[0]);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            // The program must not find a real display or a user's settings.
-            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                entry.rfind("TALMIR_", 0) == 0)
-                continue;
-            env.push_back(entry);
-        }
-        env.insert(env.end(), environment.begin(), environment.end());
+        std::vector<std::string> env = programEnvironment(environment);
         std::vector<char*> envp, argv;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

@@ -43,6 +43,10 @@ struct Scenario {
 
 RunResult runProgram(const Scenario& scenario);
 
+// This process's environment without what would let the program find a real
+// display or a user's settings, plus `extra` NAME=VALUE entries.
+std::vector<std::string> programEnvironment(const std::vector<std::string>& extra);
+
 // Runs the program with exactly these arguments (no defaults added).
 RunResult runProgramRaw(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& environment = {},

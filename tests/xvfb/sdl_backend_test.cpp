@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/scenario.h"
 #include "support/temp_dir.h"
 
 #ifdef TALMIR_HAVE_XFIXES
@@ -24,8 +25,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -53,15 +52,7 @@ public:
     // `inherited` is a descriptor the child keeps open (-1: none).
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
           const std::string& outputFile = "/dev/null", int inherited = -1) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                entry.rfind("TALMIR_", 0) == 0)
-                continue;
-            env.push_back(entry);
-        }
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<std::string> env = testing_support::programEnvironment(extraEnv);
         pid_ = fork();
         if (pid_ == 0) {
             const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
