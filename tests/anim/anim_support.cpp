@@ -93,3 +93,91 @@ ResourceScope::~ResourceScope() {
 }
 
 }  // namespace anim_test
+
+#include <cstdlib>
+
+#include "anim/scene.h"
+#include "gdi/screen.h"
+#include "host/entry.h"
+#include "support/fake_backend.h"
+
+namespace anim_test {
+
+namespace {
+
+constexpr char kClass[] = "AnimTestWindow";
+
+LRESULT SceneTestProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            SceneOnCreate(window, message, wParam, lParam);
+            return 0;
+        case WM_TIMER:
+            SceneOnTimer(window, message, wParam, lParam);
+            return 0;
+        case WM_PAINT:
+            SceneOnPaint(window, message, wParam, lParam);
+            return 0;
+        case WM_ERASEBKGND:
+            return SceneOnEraseBackground(window, message, wParam, lParam);
+        case WM_DESTROY:
+            SceneOnDestroy(window, message, wParam, lParam);
+            return 0;
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+SceneWindow::SceneWindow(int width, int height, platform::DisplayKind kind, unsigned seed) {
+    platform::config().display = kind;
+    testing_support::resetPlatform(width, height);
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = SceneTestProc;
+    windowClass.hInstance = kProgram;
+    windowClass.lpszClassName = kClass;
+    RegisterClass(&windowClass);
+    appInstance = kProgram;  // as the entry function sets it
+    std::srand(seed);
+    window_ = CreateWindowEx(WS_EX_TOPMOST, kClass, "", WS_POPUP | WS_VISIBLE, 0, 0,
+                             static_cast<int16_t>(width), static_cast<int16_t>(height), HWND{},
+                             HMENU{}, kProgram, nullptr);
+    UpdateWindow(window_);
+}
+
+SceneWindow::~SceneWindow() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+    UnregisterClass(kClass, kProgram);
+    platform::config().display = platform::DisplayKind::Palette;
+}
+
+void SceneWindow::RunFrame() {
+    SendMessage(window_, WM_TIMER, kFrameTimerId, 0);
+}
+
+std::vector<uint32_t> ScreenRgb() {
+    const platform::gdi::Screen& screen = platform::gdi::screen();
+    std::vector<uint32_t> out(size_t(screen.width()) * size_t(screen.height()));
+    screen.readRgb(screen.bounds(), out.data(), screen.width());
+    return out;
+}
+
+std::vector<uint32_t> PictureRgb(const DibImage& image) {
+    BITMAPINFOHEADER header = HeaderOf(image);
+    std::vector<uint32_t> table(256);
+    for (int i = 0; i < 256; ++i) {
+        RGBQUAD c = ColourEntry(image, i);
+        table[size_t(i)] = (uint32_t(c.rgbRed) << 16) | (uint32_t(c.rgbGreen) << 8) | c.rgbBlue;
+    }
+    std::vector<uint8_t> block = PixelBlock(image);
+    uint32_t stride = DibStride(header.biWidth);
+    std::vector<uint32_t> out;
+    out.reserve(size_t(header.biWidth) * size_t(header.biHeight));
+    for (int32_t y = 0; y < header.biHeight; ++y)
+        for (int32_t x = 0; x < header.biWidth; ++x)
+            out.push_back(table[block[stride * uint32_t(header.biHeight - 1 - y) + uint32_t(x)]]);
+    return out;
+}
+
+}  // namespace anim_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/dib_image.h"
+#include "core/config.h"
 #include "support/kernel_res_builder.h"
 
 namespace anim_test {
@@ -51,5 +52,33 @@ public:
 private:
     std::vector<uint8_t> bytes_;
 };
+
+}  // namespace anim_test
+
+namespace anim_test {
+
+// A fresh platform with a full-screen window whose procedure hands the five
+// scene messages to the scene, as the saver window's does. The window is
+// created (WM_CREATE runs SceneOnCreate) and painted.
+class SceneWindow {
+public:
+    SceneWindow(int width, int height, platform::DisplayKind kind = platform::DisplayKind::Palette,
+                unsigned seed = 1);
+    ~SceneWindow();
+    SceneWindow(const SceneWindow&) = delete;
+    SceneWindow& operator=(const SceneWindow&) = delete;
+
+    HWND window() const { return window_; }
+    // One frame, as a WM_TIMER of the frame timer runs it.
+    void RunFrame();
+
+private:
+    HWND window_{};
+};
+
+// The screen's pixels as 0xRRGGBB, row by row.
+std::vector<uint32_t> ScreenRgb();
+// The image's picture as 0xRRGGBB through its colour table, row by row.
+std::vector<uint32_t> PictureRgb(const DibImage& image);
 
 }  // namespace anim_test
