@@ -2,6 +2,7 @@
 // stays inside its bounds at every step and the frame loop allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -70,8 +71,11 @@ TEST(SoakTest, AnHourOfMotionStaysInsideTheBoundsAtEveryStep) {
         SceneWindow scene(size.width, size.height, platform::DisplayKind::Palette, 2024);
         int relaunches = 0;
         int16_t maxSpeed = 0;
+        int32_t left = size.width, right = 0, top = size.height, bottom = 0;
         for (int frame = 0; frame < kFramesAnHour; ++frame) {
             ASSERT_NO_FATAL_FAILURE(RunCheckedFrame(size.width, size.height, frame));
+            left = std::min(left, emitterX / 10), right = std::max(right, emitterX / 10);
+            top = std::min(top, emitterY / 10), bottom = std::max(bottom, emitterY / 10);
             for (int i = 0; i < kParticleCount; ++i) {
                 relaunches += theScene.particles[i].speed == 1;
                 maxSpeed = std::max(maxSpeed, theScene.particles[i].speed);
@@ -80,6 +84,11 @@ TEST(SoakTest, AnHourOfMotionStaysInsideTheBoundsAtEveryStep) {
         EXPECT_GT(relaunches, 1000) << size.width << " x " << size.height;
         // The 16-bit speed and the sprite rectangles stay far from their limits.
         EXPECT_LT(maxSpeed, 2000) << size.width << " x " << size.height;
+        // The emitter roams the whole area, the right and bottom of a 4K screen too.
+        EXPECT_LE(left, size.width / 20) << size.width << " x " << size.height;
+        EXPECT_GE(right, size.width - 1 - size.width / 20) << size.width << " x " << size.height;
+        EXPECT_LE(top, size.height / 20) << size.width << " x " << size.height;
+        EXPECT_GE(bottom, size.height - 1 - size.height / 20) << size.width << " x " << size.height;
     }
 }
 
