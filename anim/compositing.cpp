@@ -63,28 +63,18 @@ DibSize ReadPictureSize(const DibImage& image) {
     return {static_cast<int16_t>(size.width), static_cast<int16_t>(size.height)};
 }
 
-// Clips once, then hands each row of the region to `row(source, dest, count)`,
-// from the region's bottom row up.
-template <typename RowOperation>
-void ForEachRegionRow(const DibImage& source, DibImage& dest, const RegionRequest& request,
-                      RowOperation row) {
+// Clips once, then hands the region to `operation(source, dest, region)`.
+template <typename Operation>
+void WithClippedRegion(const DibImage& source, DibImage& dest, const RegionRequest& request,
+                       Operation operation) {
     std::optional<ClippedRegion> region =
         ClipRegion(request, ReadPictureSize(source), ReadPictureSize(dest));
     if (!region) return;
     BlockLock sourceBits(source.bitsBlock);
     BlockLock destBits(dest.bitsBlock);
     if (!sourceBits || !destBits) return;
-    const uint8_t* s = sourceBits.bytes() + region->sourceStart;
-    uint8_t* d = destBits.bytes() + region->destStart;
-    for (int32_t y = 0; y < region->rows; ++y) {
-        row(s, d, region->columns);
-        s += region->sourceSkip;
-        d += region->destSkip;
-    }
-}
-
-void CopyRow(const uint8_t* source, uint8_t* dest, int32_t count) {
-    std::copy_n(source, count, dest);
+    operation(sourceBits.bytes() + region->sourceStart, destBits.bytes() + region->destStart,
+              *region);
 }
 
 // The per-byte rules of the keyed copy and the mask fill, written as selects
@@ -101,24 +91,76 @@ struct MaskedFill {
 };
 
 // Runs a rule over a row in blocks of a fixed size, which the compiler turns
-// into vector code; the row's last block may overlap the one before, which
-// is harmless because both rules give the same result when applied twice.
-constexpr int32_t kBlockBytes = 16;
+// into vector code.
+constexpr int32_t kBlockBytes = 32;
 
 template <typename Rule>
-void ApplyToBlock(const uint8_t* __restrict source, uint8_t* __restrict dest, Rule rule) {
+[[gnu::always_inline]] inline void ApplyToBlock(const uint8_t* __restrict source,
+                                                uint8_t* __restrict dest, Rule rule) {
     for (int32_t i = 0; i < kBlockBytes; ++i) dest[i] = rule(source[i], dest[i]);
 }
 
 template <typename Rule>
-void ApplyToRow(const uint8_t* source, uint8_t* dest, int32_t count, Rule rule) {
+[[gnu::always_inline]] inline void ApplyToBlockCopy(const uint8_t* __restrict source,
+                                                    const uint8_t* __restrict dest,
+                                                    uint8_t* __restrict out, Rule rule) {
+    for (int32_t i = 0; i < kBlockBytes; ++i) out[i] = rule(source[i], dest[i]);
+}
+
+// The row's last block may overlap the one before it. It is worked out from
+// the row as it was and stored after all others, so the overlap gets the
+// same bytes either way and no read waits for a store still in flight.
+template <typename Rule>
+[[gnu::always_inline]] inline void ApplyToRow(const uint8_t* source, uint8_t* dest, int32_t count,
+                                              Rule rule) {
     if (count < kBlockBytes) {
         for (int32_t i = 0; i < count; ++i) dest[i] = rule(source[i], dest[i]);
         return;
     }
-    for (int32_t i = 0; i + kBlockBytes <= count; i += kBlockBytes)
-        ApplyToBlock(source + i, dest + i, rule);
-    ApplyToBlock(source + count - kBlockBytes, dest + count - kBlockBytes, rule);
+    const int32_t last = count - kBlockBytes;
+    uint8_t lastBlock[kBlockBytes];
+    ApplyToBlockCopy(source + last, dest + last, lastBlock, rule);
+    for (int32_t i = 0; i < last; i += kBlockBytes) ApplyToBlock(source + i, dest + i, rule);
+    std::copy_n(lastBlock, kBlockBytes, dest + last);
+}
+
+// The keyed loops are compiled three times, and the loader picks one once:
+// with byte-masked stores (x86-64-v4), where the keyed copy writes only the
+// bytes it changes and never reads the destination; with 32-byte vectors
+// (AVX2); and for any x86-64. The row and block helpers are inlined into
+// each, so that they take on its instructions.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WIDE_VECTOR_CLONES [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+#else
+#define WIDE_VECTOR_CLONES
+#endif
+
+void CopyRegion(const uint8_t* source, uint8_t* dest, const ClippedRegion& region) {
+    for (int32_t y = 0; y < region.rows; ++y) {
+        std::copy_n(source, region.columns, dest);
+        source += region.sourceSkip;
+        dest += region.destSkip;
+    }
+}
+
+WIDE_VECTOR_CLONES
+void CopyKeyedRegion(const uint8_t* source, uint8_t* dest, const ClippedRegion& region,
+                     uint8_t key) {
+    for (int32_t y = 0; y < region.rows; ++y) {
+        ApplyToRow(source, dest, region.columns, KeyedCopy{key});
+        source += region.sourceSkip;
+        dest += region.destSkip;
+    }
+}
+
+WIDE_VECTOR_CLONES
+void FillMaskedRegion(const uint8_t* mask, uint8_t* dest, const ClippedRegion& region, uint8_t key,
+                      uint8_t fill) {
+    for (int32_t y = 0; y < region.rows; ++y) {
+        ApplyToRow(mask, dest, region.columns, MaskedFill{key, fill});
+        mask += region.sourceSkip;
+        dest += region.destSkip;
+    }
 }
 
 }  // namespace
@@ -127,23 +169,27 @@ void BlitDib(const DibImage& source, DibImage& destination, int16_t destX, int16
              int16_t sourceX, int16_t sourceY, int16_t width, int16_t height, int16_t key) {
     RegionRequest request{destX, destY, sourceX, sourceY, width, height};
     if (key < 0) {
-        ForEachRegionRow(source, destination, request, CopyRow);
+        WithClippedRegion(source, destination, request, CopyRegion);
         return;
     }
-    KeyedCopy rule{static_cast<uint8_t>(key)};
-    ForEachRegionRow(
-        source, destination, request,
-        [rule](const uint8_t* s, uint8_t* d, int32_t count) { ApplyToRow(s, d, count, rule); });
+    auto transparent = static_cast<uint8_t>(key);
+    WithClippedRegion(source, destination, request,
+                      [transparent](const uint8_t* s, uint8_t* d, const ClippedRegion& region) {
+                          CopyKeyedRegion(s, d, region, transparent);
+                      });
 }
 
 void FillDibMask(const DibImage& mask, DibImage& destination, int16_t destX, int16_t destY,
                  int16_t fillValue, int16_t key, int16_t sourceX, int16_t sourceY, int16_t width,
                  int16_t height) {
     RegionRequest request{destX, destY, sourceX, sourceY, width, height};
-    MaskedFill rule{static_cast<uint8_t>(key), static_cast<uint8_t>(fillValue)};
-    ForEachRegionRow(
+    auto transparent = static_cast<uint8_t>(key);
+    auto fill = static_cast<uint8_t>(fillValue);
+    WithClippedRegion(
         mask, destination, request,
-        [rule](const uint8_t* m, uint8_t* d, int32_t count) { ApplyToRow(m, d, count, rule); });
+        [transparent, fill](const uint8_t* m, uint8_t* d, const ClippedRegion& region) {
+            FillMaskedRegion(m, d, region, transparent, fill);
+        });
 }
 
 void PresentDib(const DibImage& image, HDC dc, int16_t destX, int16_t destY, int16_t destWidth,
