@@ -1,0 +1,230 @@
+// The whole program, measured from outside.
+//
+// SaverUnderXvfb: `talmir --backend=sdl /s` on a 1920 x 1080 X server for
+// 10 s. Reports the process's CPU time from getrusage against the time it
+// ran, the spacing of the frames as they reach the X server (a preloaded
+// shim notes each window-surface update), and the peak resident memory.
+//
+// StartToFirstFrameHeadless: `talmir --backend=headless --run-for=60 /s`
+// from exec to exit; the first frame is due at 50 ms of virtual time, which
+// passes at once, so this bounds the time to the first frame from above.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto kRunTime = 10s;
+
+std::optional<std::string> FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Starts a program with the environment plus `extra`; -1 on failure.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+            posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<std::string> env(extra);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> args, envp;
+    std::vector<std::string> a = argv;
+    for (auto& s : a) args.push_back(s.data());
+    args.push_back(nullptr);
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], actions, nullptr, args.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+// A temporary directory for one measurement.
+struct WorkDir {
+    std::filesystem::path path;
+    WorkDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "talmir-bench-XXXXXX");
+        path = mkdtemp(pattern.data());
+    }
+    ~WorkDir() { std::filesystem::remove_all(path); }
+    std::string file(const char* name) const { return (path / name).string(); }
+};
+
+// An X server on a display of its own choosing, ended with the object.
+class XServer {
+public:
+    explicit XServer(const std::string& xvfb) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_ = Spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1920x1080x24",
+                      "-nolisten", "tcp"},
+                     {}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        std::string number;
+        pollfd p{ready[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+std::vector<long long> ReadStamps(const std::string& path) {
+    std::vector<long long> stamps;
+    std::ifstream in(path);
+    long long t;
+    while (in >> t) stamps.push_back(t);
+    return stamps;
+}
+
+// User and system time of a running process so far, in seconds.
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        fields.push_back(text.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    // Fields 14 and 15 of the file (utime, stime) in clock ticks.
+    if (fields.size() < 13) return 0;
+    return double(std::stoll(fields[11]) + std::stoll(fields[12])) / double(sysconf(_SC_CLK_TCK));
+}
+
+long long NowNs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+void SaverUnderXvfb(benchmark::State& state) {
+    auto xvfb = FindOnPath("Xvfb");
+    auto xdotool = FindOnPath("xdotool");
+    if (!xvfb || !xdotool) {
+        state.SkipWithError("needs Xvfb and xdotool");
+        return;
+    }
+    for (auto _ : state) {
+        XServer server(*xvfb);
+        if (server.display().empty()) {
+            state.SkipWithError("the X server did not start");
+            return;
+        }
+        WorkDir dir;
+        std::string frames = dir.file("frames.txt");
+        const std::vector<std::string> display = {"DISPLAY=" + server.display()};
+        long long started = NowNs();
+        pid_t saver = Spawn({TALMIR_EXE, "--backend=sdl", "--windir=" + dir.file("windows"), "/s"},
+                            {"DISPLAY=" + server.display(), "LD_PRELOAD=" FRAME_CLOCK_SHIM,
+                             "TALMIR_FRAME_LOG=" + frames});
+        // The steady state: from 2 s in, when start-up is long over.
+        std::this_thread::sleep_for(2s);
+        double steadyFrom = ProcessCpuSeconds(saver);
+        long long steadyStart = NowNs();
+        std::this_thread::sleep_for(kRunTime - 2s);
+        double steadyCpu = ProcessCpuSeconds(saver) - steadyFrom;
+        double steadyWall = double(NowNs() - steadyStart) / 1e9;
+        pid_t key = Spawn({*xdotool, "key", "a"}, display);
+        waitpid(key, nullptr, 0);
+        int status = 0;
+        rusage usage{};
+        wait4(saver, &status, 0, &usage);
+        long long ended = NowNs();
+
+        std::vector<long long> stamps = ReadStamps(frames);
+        if (stamps.size() < 3) {
+            state.SkipWithError("no frames reached the X server");
+            return;
+        }
+        // Intervals between frames, leaving out the first second of start-up.
+        std::vector<double> intervals;
+        for (size_t i = 1; i < stamps.size(); ++i)
+            if (stamps[i - 1] - stamps[0] > 1000000000LL)
+                intervals.push_back(double(stamps[i] - stamps[i - 1]) / 1e6);
+        size_t onTime = std::count_if(intervals.begin(), intervals.end(),
+                                      [](double ms) { return ms >= 48.0 && ms <= 52.0; });
+        std::vector<double> sorted = intervals;
+        std::sort(sorted.begin(), sorted.end());
+        double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        double wall = double(ended - started) / 1e9;
+        state.SetIterationTime(wall);
+        state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;
+        state.counters["steadyCpuPercent"] = 100.0 * steadyCpu / steadyWall;
+        state.counters["framesMeasured"] = double(intervals.size());
+        state.counters["framesOnTimePercent"] = 100.0 * double(onTime) / double(intervals.size());
+        state.counters["intervalMedianMs"] = sorted[sorted.size() / 2];
+        state.counters["intervalMinMs"] = sorted.front();
+        state.counters["intervalMaxMs"] = sorted.back();
+        state.counters["firstFrameMs"] = double(stamps[0] - started) / 1e6;
+        state.counters["maxResidentKB"] = double(usage.ru_maxrss);
+        state.counters["exitStatus"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+}
+
+void StartToFirstFrameHeadless(benchmark::State& state) {
+    WorkDir dir;
+    const std::string windir = dir.file("windows");
+    for (auto _ : state) {
+        pid_t saver = Spawn({TALMIR_EXE, "--backend=headless", "--screen=1920x1080",
+                             "--windir=" + windir, "--run-for=60", "/s"},
+                            {});
+        waitpid(saver, nullptr, 0);
+    }
+}
+
+BENCHMARK(SaverUnderXvfb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(StartToFirstFrameHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+}  // namespace
