@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -295,5 +296,60 @@ TEST_F(OnXServer, KeyPressClosesTheSaver) {
     ASSERT_TRUE(status) << "the saver did not close\n" << programOutput();
     EXPECT_EQ(*status, 0) << programOutput();
 }
+
+#ifdef TALMIR_HAVE_XFIXES
+
+// The colours of the logo frames' shared table, read from the committed bitmap.
+std::vector<uint32_t> frameColours() {
+    const std::string bitmap = testing_support::readFile(TALMIR_SOURCE_DIR "/res/logo1001.bmp");
+    std::vector<uint32_t> colours;
+    for (size_t i = 0; i < 256 && 54 + 4 * i + 2 < bitmap.size(); ++i) {
+        const auto* entry = reinterpret_cast<const uint8_t*>(bitmap.data() + 54 + 4 * i);
+        colours.push_back((uint32_t(entry[2]) << 16) | (uint32_t(entry[1]) << 8) | entry[0]);
+    }
+    return colours;
+}
+
+// The distinct colours on the screen besides black; `foreign` counts pixels
+// whose colour is not in `allowed`.
+std::vector<uint32_t> screenColours(Display* display, const std::vector<uint32_t>& allowed,
+                                    long& foreign) {
+    std::vector<uint32_t> seen;
+    foreign = 0;
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    if (!image) return seen;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = XGetPixel(image, x, y) & 0xFFFFFF;
+            if (p == 0) continue;
+            if (std::find(allowed.begin(), allowed.end(), p) == allowed.end()) ++foreign;
+            if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+        }
+    }
+    XDestroyImage(image);
+    return seen;
+}
+
+TEST_F(OnXServer, TheScreenShowsTheLogoFramesInTheirOwnColours) {
+    const std::vector<uint32_t> table = frameColours();
+    ASSERT_EQ(table.size(), 256u);
+    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+    XConnection x(display_);
+    ASSERT_NE(x.get(), nullptr);
+    long foreign = 0;
+    std::vector<uint32_t> seen;
+    EXPECT_TRUE(within(5s, [&] {
+        seen = screenColours(x.get(), table, foreign);
+        return seen.size() > 50;
+    })) << "only " << seen.size() << " colours on the screen";
+    EXPECT_EQ(foreign, 0) << "pixels in colours that no frame has";
+    xdotool({"key", "a"});
+    const auto status = program_->waitFor(10s);
+    ASSERT_TRUE(status) << "the saver did not close\n" << programOutput();
+    EXPECT_EQ(*status, 0) << programOutput();
+}
+
+#endif
 
 }  // namespace
