@@ -339,10 +339,11 @@ TEST_F(OnXServer, TheScreenShowsTheLogoFramesInTheirOwnColours) {
     ASSERT_NE(x.get(), nullptr);
     long foreign = 0;
     std::vector<uint32_t> seen;
-    EXPECT_TRUE(within(5s, [&] {
+    const auto enoughColours = [&] {
         seen = screenColours(x.get(), table, foreign);
         return seen.size() > 50;
-    })) << "only " << seen.size() << " colours on the screen";
+    };
+    EXPECT_TRUE(within(5s, enoughColours)) << "only " << seen.size() << " colours on the screen";
     EXPECT_EQ(foreign, 0) << "pixels in colours that no frame has";
     xdotool({"key", "a"});
     const auto status = program_->waitFor(10s);
