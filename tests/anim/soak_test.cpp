@@ -100,9 +100,10 @@ TEST(SoakTest, TheFrameLoopAllocatesNothing) {
         size_t localBlocks = platform::kernel::liveLocalBlocks();
         // The saver's own work of a frame: no heap memory at all.
         size_t before = allocations;
-        for (int frame = 0; frame < 2000; ++frame)
-            ASSERT_NO_FATAL_FAILURE(RunCheckedFrame(size.width, size.height, frame));
+        for (int frame = 0; frame < 2000 && !HasFatalFailure(); ++frame)
+            RunCheckedFrame(size.width, size.height, frame);
         EXPECT_EQ(allocations - before, 0u) << size.width << " x " << size.height;
+        ASSERT_FALSE(HasFatalFailure());
         // Whole frames, presentation included: no memory blocks.
         for (int frame = 0; frame < 2000; ++frame) scene.RunFrame();
         EXPECT_EQ(platform::kernel::liveGlobalBlocks(), globalBlocks);
