@@ -10,22 +10,28 @@ Rect Region::bounds() const {
 
 void Region::subtract(const Rect& cut) {
     if (cut.empty()) return;
-    std::vector<Rect> kept;
-    kept.reserve(rects_.size() + 4);
-    for (const Rect& r : rects_) {
+    // Pieces of the cut rectangles go to the end; the rest is compacted in
+    // front of them, and the pieces moved down behind it.
+    const size_t count = rects_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Rect r = rects_[i];
         const Rect overlap = platform::intersect(r, cut);
         if (overlap.empty()) {
-            kept.push_back(r);
+            rects_[kept++] = r;
             continue;
         }
         // Up to four pieces around the overlap: above, below, left, right.
-        if (r.top < overlap.top) kept.push_back({r.left, r.top, r.right, overlap.top});
-        if (overlap.bottom < r.bottom) kept.push_back({r.left, overlap.bottom, r.right, r.bottom});
-        if (r.left < overlap.left) kept.push_back({r.left, overlap.top, overlap.left, overlap.bottom});
+        if (r.top < overlap.top) rects_.push_back({r.left, r.top, r.right, overlap.top});
+        if (overlap.bottom < r.bottom) rects_.push_back({r.left, overlap.bottom, r.right, r.bottom});
+        if (r.left < overlap.left)
+            rects_.push_back({r.left, overlap.top, overlap.left, overlap.bottom});
         if (overlap.right < r.right)
-            kept.push_back({overlap.right, overlap.top, r.right, overlap.bottom});
+            rects_.push_back({overlap.right, overlap.top, r.right, overlap.bottom});
     }
-    rects_.swap(kept);
+    const size_t pieces = rects_.size() - count;
+    for (size_t i = 0; i < pieces; ++i) rects_[kept + i] = rects_[count + i];
+    rects_.resize(kept + pieces);
 }
 
 void Region::add(const Rect& r) {
@@ -36,13 +42,12 @@ void Region::add(const Rect& r) {
 }
 
 void Region::intersect(const Rect& clip) {
-    std::vector<Rect> kept;
-    kept.reserve(rects_.size());
+    size_t kept = 0;
     for (const Rect& r : rects_) {
         const Rect overlap = platform::intersect(r, clip);
-        if (!overlap.empty()) kept.push_back(overlap);
+        if (!overlap.empty()) rects_[kept++] = overlap;
     }
-    rects_.swap(kept);
+    rects_.resize(kept);
 }
 
 void Region::intersect(const Region& other) {

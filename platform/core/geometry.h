@@ -36,7 +36,9 @@ inline Rect boundingBox(const Rect& a, const Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-// A set of pixels as non-overlapping rectangles.
+// A set of pixels as non-overlapping rectangles. The operations work in
+// place, so a region that is reused (a device context's clip, taken every
+// frame) allocates nothing once its storage has grown.
 class Region {
 public:
     Region() = default;
@@ -48,6 +50,11 @@ public:
     bool empty() const { return rects_.empty(); }
     Rect bounds() const;
 
+    void assign(const Rect& r) {
+        rects_.clear();
+        if (!r.empty()) rects_.push_back(r);
+    }
+    void assign(const Region& other) { rects_.assign(other.rects_.begin(), other.rects_.end()); }
     void add(const Rect& r);       // union
     void subtract(const Rect& r);  // difference
     void intersect(const Rect& r);

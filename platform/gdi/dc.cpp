@@ -33,12 +33,12 @@ DeviceContext* slotOf(HDC dc) {
 void takeClip(DeviceContext& d) {
     const Rect screenArea = screen().bounds();
     if (d.window == HWND{}) {
-        d.clip = Region(screenArea);
+        d.clip.assign(screenArea);
         d.originX = d.originY = 0;
     } else if (!user::isWindow(d.window)) {
         d.clip.clear();
     } else {
-        d.clip = user::visibleClientRegion(d.window);
+        user::visibleClientRegion(d.window, &d.clip);
         d.clip.intersect(screenArea);
         const Rect client = user::clientAreaOnScreen(d.window);
         d.originX = client.left;
@@ -87,7 +87,7 @@ HDC openWindowDc(HWND window, const Region* clip) {
     d->open = true;
     d->window = window;
     d->hasExtraClip = clip != nullptr;
-    if (clip) d->extraClip = *clip;
+    if (clip) d->extraClip.assign(*clip);
     d->brush = defaultObject(ObjectKind::Brush);
     d->pen = defaultObject(ObjectKind::Pen);
     d->font = defaultObject(ObjectKind::Font);

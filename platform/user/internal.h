@@ -22,6 +22,8 @@ POINT cursorPosition();
 bool isWindow(HWND window);
 Rect clientAreaOnScreen(HWND window);
 Region visibleClientRegion(HWND window);
+// The same into a region the caller keeps (no allocation once it has grown).
+void visibleClientRegion(HWND window, Region* into);
 // Changes whenever any window's position, size, visibility or z-order changes.
 uint32_t windowLayoutGeneration();
 

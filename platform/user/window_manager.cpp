@@ -200,21 +200,27 @@ Rect clientAreaOnScreen(HWND window) {
 }
 
 Region visibleClientRegion(HWND window) {
+    Region visible;
+    visibleClientRegion(window, &visible);
+    return visible;
+}
+
+void visibleClientRegion(HWND window, Region* visible) {
+    visible->clear();
     Window* w = find(window);
-    if (!w || !isShown(*w)) return {};
+    if (!w || !isShown(*w)) return;
     Rect area = clientAreaOf(*w);
     for (Window* p = w->isChild() ? find(w->parent) : nullptr; p;
          p = p->isChild() ? find(p->parent) : nullptr)
         area = intersect(area, clientAreaOf(*p));
     area = intersect(area, gdi::screen().bounds());
-    Region visible(area);
+    visible->assign(area);
     const HWND top = topLevelOf(window);
     for (HWND above : state().topLevel) {
         if (above == top) break;
         const Window* a = find(above);
-        if (a && (a->style & WS_VISIBLE)) visible.subtract(a->rect);
+        if (a && (a->style & WS_VISIBLE)) visible->subtract(a->rect);
     }
-    return visible;
 }
 
 HWND windowAt(int x, int y) {

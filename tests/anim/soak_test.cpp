@@ -10,6 +10,7 @@
 #include "anim/compositing.h"
 #include "anim/scene.h"
 #include "anim_support.h"
+#include "display/backend.h"
 #include "kernel/memory.h"
 
 namespace {
@@ -95,7 +96,11 @@ TEST(SoakTest, AnHourOfMotionStaysInsideTheBoundsAtEveryStep) {
 TEST(SoakTest, TheFrameLoopAllocatesNothing) {
     for (ScreenSize size : kSizes) {
         SceneWindow scene(size.width, size.height);
-        for (int frame = 0; frame < 100; ++frame) scene.RunFrame();
+        // Lists that grow to their largest size in the first frames keep it.
+        for (int frame = 0; frame < 1000; ++frame) {
+            scene.RunFrame();
+            platform::display::backend().present();
+        }
         size_t globalBlocks = platform::kernel::liveGlobalBlocks();
         size_t localBlocks = platform::kernel::liveLocalBlocks();
         // The saver's own work of a frame: no heap memory at all.
@@ -104,8 +109,14 @@ TEST(SoakTest, TheFrameLoopAllocatesNothing) {
             RunCheckedFrame(size.width, size.height, frame);
         EXPECT_EQ(allocations - before, 0u) << size.width << " x " << size.height;
         ASSERT_FALSE(HasFatalFailure());
-        // Whole frames, presentation included: no memory blocks.
-        for (int frame = 0; frame < 2000; ++frame) scene.RunFrame();
+        // Whole frames, the device context and the presentation included:
+        // no heap memory and no memory blocks either.
+        before = allocations;
+        for (int frame = 0; frame < 2000; ++frame) {
+            scene.RunFrame();
+            platform::display::backend().present();
+        }
+        EXPECT_EQ(allocations - before, 0u) << size.width << " x " << size.height;
         EXPECT_EQ(platform::kernel::liveGlobalBlocks(), globalBlocks);
         EXPECT_EQ(platform::kernel::liveLocalBlocks(), localBlocks);
     }
