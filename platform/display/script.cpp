@@ -128,10 +128,10 @@ InputEvent keyEvent(Kind kind, uint16_t vk, const Modifiers& held) {
 // "Ctrl+Shift+F1": the modifiers go down in the order written, then the key
 // goes down and up, then the modifiers come up in reverse order. Every event
 // says which modifiers are held at that moment.
-std::vector<InputEvent> keyStroke(std::string_view spec) {
+std::vector<InputEvent> keyStroke(std::string_view keyText) {
     std::vector<uint16_t> modifierKeys;
     Modifiers held;
-    std::string_view rest = spec;
+    std::string_view rest = keyText;
     for (size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus + 1 < rest.size();
          rest = rest.substr(plus + 1)) {
         const std::string prefix = lower(rest.substr(0, plus));

@@ -24,13 +24,13 @@ constexpr std::array<std::pair<std::string_view, Kind>, 9> kKindNames{{
 // Successes left for each kind; empty when the kind is not armed.
 using Countdowns = std::array<std::optional<int>, kKindNames.size()>;
 
-Countdowns& parseInto(Countdowns& countdowns, std::string_view spec);
+Countdowns& parseInto(Countdowns& countdowns, std::string_view list);
 
 Countdowns& countdowns() {
     // Built at first use, with the environment's faults already armed.
     static Countdowns instance = [] {
         Countdowns initial{};
-        if (const char* spec = std::getenv("TALMIR_FAULTS")) parseInto(initial, spec);
+        if (const char* list = std::getenv("TALMIR_FAULTS")) parseInto(initial, list);
         return initial;
     }();
     return instance;
@@ -54,12 +54,12 @@ void applyEntry(Countdowns& countdowns, std::string_view entry) {
     countdowns[static_cast<size_t>(*kind)] = successes;
 }
 
-Countdowns& parseInto(Countdowns& countdowns, std::string_view spec) {
-    while (!spec.empty()) {
-        const size_t comma = spec.find(',');
-        applyEntry(countdowns, spec.substr(0, comma));
+Countdowns& parseInto(Countdowns& countdowns, std::string_view list) {
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        applyEntry(countdowns, list.substr(0, comma));
         if (comma == std::string_view::npos) break;
-        spec.remove_prefix(comma + 1);
+        list.remove_prefix(comma + 1);
     }
     return countdowns;
 }
@@ -88,8 +88,8 @@ bool shouldFail(Kind kind) {
     return true;
 }
 
-void applySpec(std::string_view spec) {
-    parseInto(countdowns(), spec);
+void applyFaultList(std::string_view list) {
+    parseInto(countdowns(), list);
 }
 
 }  // namespace platform::faults

@@ -34,6 +34,6 @@ void clearAll();
 bool shouldFail(Kind kind);
 
 // Applies a TALMIR_FAULTS-style text; what the environment variable does.
-void applySpec(std::string_view spec);
+void applyFaultList(std::string_view list);
 
 }  // namespace platform::faults

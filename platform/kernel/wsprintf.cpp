@@ -15,7 +15,7 @@ namespace {
 // The platform's output limit, terminator included.
 constexpr size_t kOutputLimit = 1024;
 
-struct Spec {
+struct Conversion {
     bool leftAlign = false;
     bool zeroPad = false;
     bool isLong = false;
@@ -34,27 +34,27 @@ size_t readNumber(const char*& at) {
 }
 
 // Reads the conversion after '%'; `at` ends on its type character.
-Spec readSpec(const char*& at) {
-    Spec spec;
+Conversion readSpec(const char*& at) {
+    Conversion conversion;
     for (;; ++at) {
         if (*at == '-')
-            spec.leftAlign = true;
+            conversion.leftAlign = true;
         else if (*at == '0')
-            spec.zeroPad = true;
+            conversion.zeroPad = true;
         else
             break;
     }
-    spec.width = readNumber(at);
+    conversion.width = readNumber(at);
     if (*at == '.') {
         ++at;
-        spec.precision = readNumber(at);
+        conversion.precision = readNumber(at);
     }
     if (*at == 'l') {
-        spec.isLong = true;
+        conversion.isLong = true;
         ++at;
     }
-    spec.type = *at;
-    return spec;
+    conversion.type = *at;
+    return conversion;
 }
 
 std::string digits(uint32_t value, unsigned base, bool upper) {
@@ -67,55 +67,55 @@ std::string digits(uint32_t value, unsigned base, bool upper) {
     return out;
 }
 
-std::string formatNumber(const Spec& spec, va_list& args) {
+std::string formatNumber(const Conversion& conversion, va_list& args) {
     const int raw = va_arg(args, int);
     bool negative = false;
     uint32_t magnitude;
-    if (spec.type == 'd' || spec.type == 'i') {
-        const int32_t value = spec.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
+    if (conversion.type == 'd' || conversion.type == 'i') {
+        const int32_t value = conversion.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
         negative = value < 0;
         magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     } else {
-        magnitude = spec.isLong ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
+        magnitude = conversion.isLong ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
     }
-    const unsigned base = (spec.type == 'x' || spec.type == 'X') ? 16 : 10;
-    std::string body = digits(magnitude, base, spec.type == 'X');
-    if (spec.precision && body.size() < *spec.precision)
-        body.insert(0, *spec.precision - body.size(), '0');
+    const unsigned base = (conversion.type == 'x' || conversion.type == 'X') ? 16 : 10;
+    std::string body = digits(magnitude, base, conversion.type == 'X');
+    if (conversion.precision && body.size() < *conversion.precision)
+        body.insert(0, *conversion.precision - body.size(), '0');
     const std::string prefix = negative ? "-" : "";
-    if (spec.zeroPad && !spec.leftAlign && prefix.size() + body.size() < spec.width)
-        body.insert(0, spec.width - prefix.size() - body.size(), '0');
+    if (conversion.zeroPad && !conversion.leftAlign && prefix.size() + body.size() < conversion.width)
+        body.insert(0, conversion.width - prefix.size() - body.size(), '0');
     return prefix + body;
 }
 
-std::string formatOne(const Spec& spec, va_list& args) {
-    switch (spec.type) {
+std::string formatOne(const Conversion& conversion, va_list& args) {
+    switch (conversion.type) {
         case 'd':
         case 'i':
         case 'u':
         case 'x':
         case 'X':
-            return formatNumber(spec, args);
+            return formatNumber(conversion, args);
         case 'c':
             return std::string(1, static_cast<char>(va_arg(args, int)));
         case 's': {
             const char* text = va_arg(args, const char*);
             std::string_view view = text ? text : "(null)";
-            if (spec.precision && view.size() > *spec.precision)
-                view = view.substr(0, *spec.precision);
+            if (conversion.precision && view.size() > *conversion.precision)
+                view = view.substr(0, *conversion.precision);
             return std::string(view);
         }
         default:
             // '%%', and any unknown type, stands for the character itself.
-            return spec.type ? std::string(1, spec.type) : std::string();
+            return conversion.type ? std::string(1, conversion.type) : std::string();
     }
 }
 
-std::string pad(std::string text, const Spec& spec) {
-    if (text.size() >= spec.width) return text;
+std::string pad(std::string text, const Conversion& conversion) {
+    if (text.size() >= conversion.width) return text;
     // Numbers asked for zeros have been padded with them already.
-    const std::string blanks(spec.width - text.size(), ' ');
-    return spec.leftAlign ? text + blanks : blanks + text;
+    const std::string blanks(conversion.width - text.size(), ' ');
+    return conversion.leftAlign ? text + blanks : blanks + text;
 }
 
 }  // namespace
@@ -131,8 +131,8 @@ int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
             continue;
         }
         ++at;
-        const Spec spec = readSpec(at);
-        out += pad(formatOne(spec, args), spec);
+        const Conversion conversion = readSpec(at);
+        out += pad(formatOne(conversion, args), conversion);
         if (!*at) break;
     }
     va_end(args);

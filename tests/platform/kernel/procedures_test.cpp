@@ -104,7 +104,7 @@ TEST(FaultsTest, CountDownThenFailUntilCleared) {
 
 TEST(FaultsTest, TheEnvironmentsFormat) {
     using platform::faults::Kind;
-    platform::faults::applySpec(
+    platform::faults::applyFaultList(
         "createwindow:0,bogus:1,timer:x,registerclass:-2,createpalette:1,"
         "profilereplace:0,,resource");
     EXPECT_TRUE(platform::faults::shouldFail(Kind::CreateWindow));
