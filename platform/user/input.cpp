@@ -32,6 +32,7 @@ struct LastClick {
 
 struct Input {
     std::deque<InputEvent> events;
+    std::deque<MSG> converted;  // made from events, not yet taken
     WPARAM buttonState = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
     bool shift = false;
     bool ctrl = false;
@@ -211,30 +212,41 @@ void queueInput(const display::InputEvent& event) {
     input().events.push_back(event);
 }
 
-bool hasPendingInput() { return !input().events.empty(); }
+bool hasPendingInput() { return !input().events.empty() || !input().converted.empty(); }
 
 bool takeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
-    // Input is read in arrival order; an event for which the caller's filter
-    // does not match stays queued (a modal loop reads everything).
-    auto& events = input().events;
-    while (!events.empty()) {
-        const InputEvent e = events.front();
-        events.pop_front();
+    // Input is read in arrival order. An event turns into its message once
+    // (finding its window has effects of its own: WM_SETCURSOR, activation);
+    // a message the caller's filter passes over, or only peeks at, waits in
+    // front of the events still to come.
+    Input& in = input();
+    const auto matches = [&](const MSG& m) {
+        return inRange(m.message, low, high) &&
+               (filter == HWND{} || m.hwnd == filter || topLevelOf(m.hwnd) == filter);
+    };
+    for (auto it = in.converted.begin(); it != in.converted.end(); ++it) {
+        if (!matches(*it)) continue;
+        *msg = *it;
+        if (remove) in.converted.erase(it);
+        return true;
+    }
+    while (!in.events.empty()) {
+        const InputEvent e = in.events.front();
+        in.events.pop_front();
         MSG m;
         if (!convert(e, &m)) continue;
         m.time = clock().now();
         m.pt = cursorPosition();
-        const bool matches = inRange(m.message, low, high) &&
-                             (filter == HWND{} || m.hwnd == filter || topLevelOf(m.hwnd) == filter);
-        if (!matches || !remove) {
-            // Not taken: hand it back as a posted-like message at the front.
-            PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
-            if (!matches) continue;
-        }
+        if (!matches(m) || !remove) in.converted.push_back(m);
+        if (!matches(m)) continue;
         *msg = m;
         return true;
     }
     return false;
+}
+
+void dropInputOf(HWND window) {
+    std::erase_if(input().converted, [window](const MSG& m) { return m.hwnd == window; });
 }
 
 void resetInput() { input() = Input{}; }

@@ -120,6 +120,7 @@ void destroyTree(HWND handle) {
     if (s.active == handle) s.active = HWND{};
     killTimersOf(handle);
     removeMessagesOf(handle);
+    dropInputOf(handle);
     gdi::closeDcsOfWindow(handle);
     if (Window* parent = find(w->parent)) eraseFrom(parent->children, handle);
     eraseFrom(s.topLevel, handle);

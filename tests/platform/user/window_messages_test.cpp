@@ -141,6 +141,33 @@ TEST_F(WindowMessages, QueueGivesPostedThenInputThenPaintThenTimers) {
     EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_KEYDOWN, WM_PAINT, WM_TIMER}));
 }
 
+TEST_F(WindowMessages, InputPassedOverByAFilterOrPeekedAtIsKeptInOrder) {
+    const HWND w = popup();
+    testing_support::pumpMessages();
+    using platform::display::InputEvent;
+    InputEvent key;
+    key.kind = InputEvent::Kind::KeyDown;
+    key.vk = 'A';
+    platform::user::queueInput(key);
+    key.vk = 'B';
+    platform::user::queueInput(key);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, HWND{}, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    // Passed over, the keys are still input: a message posted now comes first.
+    PostMessage(w, WM_USER, 0, 0);
+    ASSERT_TRUE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_USER);
+    ASSERT_TRUE(PeekMessage(&msg, HWND{}, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.wParam, 'A');
+    for (WPARAM expected : {'A', 'B'}) {
+        ASSERT_TRUE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, WM_KEYDOWN);
+        EXPECT_EQ(msg.hwnd, w);
+        EXPECT_EQ(msg.wParam, expected);
+    }
+    EXPECT_FALSE(PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE));
+}
+
 TEST_F(WindowMessages, TimersFireInDueOrderAndSetTimerReplacesThePeriod) {
     const HWND w = popup();
     testing_support::pumpMessages();
