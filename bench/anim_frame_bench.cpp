@@ -4,72 +4,24 @@
 // The cost should not grow with the screen: only the sprites are touched.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "anim/compositing.h"
 #include "anim/scene.h"
-#include "core/clock.h"
-#include "core/config.h"
+#include "anim_support.h"
 #include "display/backend.h"
-#include "gdi/testing.h"
-#include "host/entry.h"
-#include "user/internal.h"
 
 namespace {
 
-LRESULT SceneWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CREATE:
-            SceneOnCreate(window, message, wParam, lParam);
-            return 0;
-        case WM_TIMER:
-            SceneOnTimer(window, message, wParam, lParam);
-            return 0;
-        case WM_PAINT:
-            SceneOnPaint(window, message, wParam, lParam);
-            return 0;
-        case WM_ERASEBKGND:
-            return SceneOnEraseBackground(window, message, wParam, lParam);
-        case WM_DESTROY:
-            SceneOnDestroy(window, message, wParam, lParam);
-            return 0;
-        default:
-            return DefWindowProc(window, message, wParam, lParam);
-    }
-}
-
-// A fresh headless platform with a full-screen window driving the scene.
-HWND OpenScene(int width, int height, platform::DisplayKind kind) {
-    platform::config().screenWidth = width;
-    platform::config().screenHeight = height;
-    platform::config().display = kind;
-    platform::clock().configure(platform::Clock::Mode::Virtual, 0);
-    platform::gdi::resetForTests(width, height, kind);
-    platform::user::resetForTests();
-    platform::display::setBackend(platform::display::makeHeadlessBackend());
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = SceneWindowProc;
-    windowClass.hInstance = HINSTANCE{1};
-    windowClass.lpszClassName = "BenchSceneWindow";
-    RegisterClass(&windowClass);
-    appInstance = HINSTANCE{1};
-    std::srand(1);
-    HWND window = CreateWindowEx(WS_EX_TOPMOST, "BenchSceneWindow", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 static_cast<int16_t>(width), static_cast<int16_t>(height), HWND{},
-                                 HMENU{}, HINSTANCE{1}, nullptr);
-    UpdateWindow(window);
-    return window;
-}
+using anim_test::SceneWindow;
 
 void BM_SceneFrame(benchmark::State& state, platform::DisplayKind kind) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    HWND window = OpenScene(width, height, kind);
+    SceneWindow scene(width, height, kind, 1);
     // Past the start, when every sprite sits on the centre.
-    for (int i = 0; i < 200; ++i) SendMessage(window, WM_TIMER, kFrameTimerId, 0);
+    for (int i = 0; i < 200; ++i) scene.RunFrame();
     double presented = 0;
     for (auto _ : state) {
-        SendMessage(window, WM_TIMER, kFrameTimerId, 0);
+        scene.RunFrame();
         platform::display::backend().present();
         for (int i = 0; i < kParticleCount; ++i)
             presented +=
@@ -79,15 +31,13 @@ void BM_SceneFrame(benchmark::State& state, platform::DisplayKind kind) {
     // the distance they fly before they leave the screen.
     state.counters["presentedPixels"] =
         benchmark::Counter(presented, benchmark::Counter::kAvgIterations);
-    DestroyWindow(window);
 }
 
 // The saver's own part of a frame: the erase and move passes over the back
 // buffer, without the presentation.
 void BM_SpritePasses(benchmark::State& state) {
-    HWND window =
-        OpenScene(int(state.range(0)), int(state.range(1)), platform::DisplayKind::Palette);
-    for (int i = 0; i < 200; ++i) SendMessage(window, WM_TIMER, kFrameTimerId, 0);
+    SceneWindow scene(int(state.range(0)), int(state.range(1)), platform::DisplayKind::Palette, 1);
+    for (int i = 0; i < 200; ++i) scene.RunFrame();
     for (auto _ : state) {
         for (int i = 0; i < kParticleCount; ++i) {
             Particle& p = theScene.particles[i];
@@ -100,7 +50,6 @@ void BM_SpritePasses(benchmark::State& state) {
             StepParticle(theScene.particles[i], theScene.backBuffer, theScene.FrameOf(i));
         benchmark::ClobberMemory();
     }
-    DestroyWindow(window);
 }
 
 BENCHMARK_CAPTURE(BM_SceneFrame, palette, platform::DisplayKind::Palette)
