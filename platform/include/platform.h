@@ -514,11 +514,8 @@ void SetWindowText(HWND window, LPCSTR text);
 int16_t GetWindowText(HWND window, LPSTR buffer, int16_t bufferMax);
 LONG GetWindowLong(HWND window, int16_t index);
 WORD GetWindowWord(HWND window, int16_t index);
-LONG SetWindowLong(HWND window, int16_t index, LONG value);
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam);
 
 BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

@@ -212,8 +212,6 @@ void queueInput(const display::InputEvent& event) {
     input().events.push_back(event);
 }
 
-bool hasPendingInput() { return !input().events.empty() || !input().converted.empty(); }
-
 bool takeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
     // Input is read in arrival order. An event turns into its message once
     // (finding its window has effects of its own: WM_SETCURSOR, activation);

@@ -104,7 +104,6 @@ void resetQueue();
 
 // Input (input.cpp).
 bool takeInputMessage(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
-bool hasPendingInput();
 void dropInputOf(HWND window);
 void resetInput();
 

@@ -534,20 +534,6 @@ LONG GetWindowLong(HWND window, int16_t index) {
     return 0;
 }
 
-LONG SetWindowLong(HWND window, int16_t index, LONG value) {
-    Window* w = find(window);
-    if (!w) return 0;
-    LONG previous = GetWindowLong(window, index);
-    switch (index) {
-        case GWL_STYLE: w->style = static_cast<DWORD>(value); bumpLayout(); return previous;
-        case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return previous;
-        default: break;
-    }
-    if (index >= 0 && static_cast<size_t>(index) + 4 <= w->extraBytes.size())
-        std::memcpy(w->extraBytes.data() + index, &value, 4);
-    return previous;
-}
-
 WORD GetWindowWord(HWND window, int16_t index) {
     Window* w = find(window);
     if (!w) return 0;
