@@ -3,7 +3,6 @@
 // closes on the host's mouse and keyboard.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,9 +49,8 @@ std::optional<std::string> findExecutable(const std::string& name) {
 // the object goes.
 class Child {
 public:
-    // `inherited` is a descriptor the child keeps open (-1: none).
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-          const std::string& outputFile = "/dev/null", int inherited = -1) {
+          const std::string& outputFile = "/dev/null") {
         std::vector<std::string> env = testing_support::programEnvironment(extraEnv);
         pid_ = fork();
         if (pid_ == 0) {
@@ -63,7 +61,6 @@ public:
             }
             const int none = open("/dev/null", O_RDONLY);
             if (none >= 0) dup2(none, 0);
-            if (inherited >= 0) fcntl(inherited, F_SETFD, 0);
             std::vector<char*> args, envp;
             std::vector<std::string> a = argv;
             for (auto& s : a) args.push_back(s.data());
@@ -88,6 +85,13 @@ public:
         return reap() ? status_ : std::nullopt;
     }
     bool running() { return !reap(); }
+    pid_t pid() const { return pid_; }
+    // Asks the child to end and kills it if it has not within `grace`.
+    void stop(Clock::duration grace) {
+        if (pid_ > 0 && !reap()) ::kill(pid_, SIGTERM);
+        waitFor(grace);
+        kill();
+    }
     void kill() {
         if (pid_ <= 0 || reap()) return;
         ::kill(pid_, SIGKILL);
@@ -128,41 +132,47 @@ protected:
             GTEST_SKIP() << "needs Xvfb and xdotool (packages xvfb, xdotool) on the PATH";
         xdotool_ = *tool;
         for (int n = 90; n <= 99 && !server_; ++n) startServer(*xvfb, n);
-        ASSERT_TRUE(server_) << "no X server could be started on :90 to :99";
+        ASSERT_TRUE(server_) << "no X server could be started on :90 to :99\n" << serverLogs_;
     }
 
     void TearDown() override {
         program_.reset();
+        // A server that ends on its own removes its lock file and socket.
+        if (server_) server_->stop(2s);
         server_.reset();
     }
 
-    // Xvfb writes the display's number to the pipe once it accepts clients,
-    // and ends at once when another server holds that display; so the
-    // display is ours exactly when the number arrives.
+    // Xvfb claims a display through its lock file, /tmp/.X<n>-lock, which
+    // names the server's process; it ends at once when another server holds
+    // the display. The display is ours once the lock names our server and
+    // the display answers with our screen. Lock files rather than sockets
+    // decide, because they work even where sockets of other servers are
+    // out of sight. The server never resets, so every client of the test
+    // meets the same server state.
     void startServer(const std::string& xvfb, int n) {
-        int ready[2];
-        if (pipe2(ready, O_CLOEXEC) != 0) return;
         display_ = ":" + std::to_string(n);
         const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-        server_.emplace(std::vector<std::string>{xvfb, display_, "-screen", "0", size, "-nolisten",
-                                                 "tcp", "-displayfd", std::to_string(ready[1])},
-                        std::vector<std::string>{}, dir_.file("xvfb.txt"), ready[1]);
-        close(ready[1]);
-        if (readLine(ready[0], 10s) != std::to_string(n)) server_.reset();
-        close(ready[0]);
+        server_.emplace(std::vector<std::string>{xvfb, display_, "-screen", "0", size, "-noreset",
+                                                 "-nolisten", "tcp"},
+                        std::vector<std::string>{}, dir_.file("xvfb.txt"));
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const std::string ourScreen = std::to_string(kWidth) + " " + std::to_string(kHeight);
+        const auto end = Clock::now() + 10s;
+        while (Clock::now() < end && server_->running()) {
+            if (lockOwner(lock) == server_->pid() &&
+                xdotool({"getdisplaygeometry"}).rfind(ourScreen, 0) == 0)
+                return;
+            std::this_thread::sleep_for(20ms);
+        }
+        serverLogs_ += display_ + ": " + testing_support::readFile(dir_.file("xvfb.txt")) + "\n";
+        server_.reset();
     }
 
-    static std::string readLine(int fd, Clock::duration timeout) {
-        std::string line;
-        const auto end = Clock::now() + timeout;
-        while (Clock::now() < end) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c;
-            if (read(fd, &c, 1) != 1 || c == '\n') break;
-            line += c;
-        }
-        return line;
+    // The process an X lock file names (-1 when there is none).
+    static pid_t lockOwner(const std::string& lock) {
+        std::istringstream text(testing_support::readFile(lock));
+        long pid = -1;
+        return text >> pid ? static_cast<pid_t>(pid) : -1;
     }
 
     void startSaver() {
@@ -193,7 +203,8 @@ protected:
 
     std::string programOutput() {
         return testing_support::readFile(dir_.file("output.txt")) + "\ntrace:\n" +
-               testing_support::readFile(trace_);
+               testing_support::readFile(trace_) + "\nX server " + display_ + ":\n" +
+               testing_support::readFile(dir_.file("xvfb.txt"));
     }
 
     // Starts the saver and waits until its window shows, covering the screen.
@@ -210,6 +221,7 @@ protected:
     std::string xdotool_;
     std::string display_;
     std::string trace_;
+    std::string serverLogs_;  // what the servers given up on printed
     std::optional<Child> server_;
     std::optional<Child> program_;
 };
