@@ -23,7 +23,8 @@ void Region::subtract(const Rect& cut) {
         }
         // Up to four pieces around the overlap: above, below, left, right.
         if (r.top < overlap.top) rects_.push_back({r.left, r.top, r.right, overlap.top});
-        if (overlap.bottom < r.bottom) rects_.push_back({r.left, overlap.bottom, r.right, r.bottom});
+        if (overlap.bottom < r.bottom)
+            rects_.push_back({r.left, overlap.bottom, r.right, r.bottom});
         if (r.left < overlap.left)
             rects_.push_back({r.left, overlap.top, overlap.left, overlap.bottom});
         if (overlap.right < r.right)

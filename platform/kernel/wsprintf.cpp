@@ -34,7 +34,7 @@ size_t readNumber(const char*& at) {
 }
 
 // Reads the conversion after '%'; `at` ends on its type character.
-Conversion readSpec(const char*& at) {
+Conversion readConversion(const char*& at) {
     Conversion conversion;
     for (;; ++at) {
         if (*at == '-')
@@ -72,7 +72,8 @@ std::string formatNumber(const Conversion& conversion, va_list& args) {
     bool negative = false;
     uint32_t magnitude;
     if (conversion.type == 'd' || conversion.type == 'i') {
-        const int32_t value = conversion.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
+        const int32_t value =
+            conversion.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
         negative = value < 0;
         magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     } else {
@@ -83,7 +84,8 @@ std::string formatNumber(const Conversion& conversion, va_list& args) {
     if (conversion.precision && body.size() < *conversion.precision)
         body.insert(0, *conversion.precision - body.size(), '0');
     const std::string prefix = negative ? "-" : "";
-    if (conversion.zeroPad && !conversion.leftAlign && prefix.size() + body.size() < conversion.width)
+    if (conversion.zeroPad && !conversion.leftAlign &&
+        prefix.size() + body.size() < conversion.width)
         body.insert(0, conversion.width - prefix.size() - body.size(), '0');
     return prefix + body;
 }
@@ -131,7 +133,7 @@ int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
             continue;
         }
         ++at;
-        const Conversion conversion = readSpec(at);
+        const Conversion conversion = readConversion(at);
         out += pad(formatOne(conversion, args), conversion);
         if (!*at) break;
     }

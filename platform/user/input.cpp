@@ -235,8 +235,9 @@ bool takeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
         if (!convert(e, &m)) continue;
         m.time = clock().now();
         m.pt = cursorPosition();
-        if (!matches(m) || !remove) in.converted.push_back(m);
-        if (!matches(m)) continue;
+        const bool taken = matches(m);
+        if (!taken || !remove) in.converted.push_back(m);
+        if (!taken) continue;
         *msg = m;
         return true;
     }
