@@ -69,8 +69,12 @@ int16_t SaverWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLi
             if (CreateSaverWindow(hInstance, hPrevInstance, nCmdShow, lpCmdLine))
                 result = RunSaverLoop();
             break;
-        case RunMode::Configure: result = RunConfigureDialog(hInstance, 1); break;
-        case RunMode::ConfigureWithoutOwner: result = RunConfigureDialog(hInstance, 0); break;
+        case RunMode::Configure:
+            result = RunConfigureDialog(hInstance, 1);
+            break;
+        case RunMode::ConfigureWithoutOwner:
+            result = RunConfigureDialog(hInstance, 0);
+            break;
     }
 
     if (penRegister) FromFarProc<RegisterPenAppProc>(penRegister)(RPA_DEFAULT, FALSE);

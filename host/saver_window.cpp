@@ -84,9 +84,10 @@ int16_t CreateSaverWindow(HINSTANCE hInstance, HINSTANCE hPrevInstance, int16_t,
     saverClass.lpszClassName = "WindowsScreenSaverClass";
     if (!RegisterClass(&saverClass)) return 0;
 
-    saverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "",
-                                 WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                 GetSystemMetrics(SM_CYSCREEN), HWND{}, HMENU{}, hInstance, nullptr);
+    saverWindow =
+        CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), HWND{},
+                       HMENU{}, hInstance, nullptr);
     return saverWindow != HWND{} ? 1 : 0;
 }
 
@@ -97,11 +98,19 @@ LRESULT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             LoadProtectFlag();
             SceneOnCreate(hwnd, message, wParam, lParam);
             break;
-        case WM_DESTROY: SceneOnDestroy(hwnd, message, wParam, lParam); break;
-        case WM_PAINT: SceneOnPaint(hwnd, message, wParam, lParam); break;
-        case WM_ERASEBKGND: return SceneOnEraseBackground(hwnd, message, wParam, lParam);
-        case WM_TIMER: SceneOnTimer(hwnd, message, wParam, lParam); break;
-        default: break;
+        case WM_DESTROY:
+            SceneOnDestroy(hwnd, message, wParam, lParam);
+            break;
+        case WM_PAINT:
+            SceneOnPaint(hwnd, message, wParam, lParam);
+            break;
+        case WM_ERASEBKGND:
+            return SceneOnEraseBackground(hwnd, message, wParam, lParam);
+        case WM_TIMER:
+            SceneOnTimer(hwnd, message, wParam, lParam);
+            break;
+        default:
+            break;
     }
     return SaverBaseWindowProc(hwnd, message, wParam, lParam);
 }

@@ -30,16 +30,25 @@ void close() {
     }
 }
 
-bool enabled() { return traceFile() != nullptr; }
+bool enabled() {
+    return traceFile() != nullptr;
+}
 
 std::string quote(std::string_view utf8) {
     std::string out = "\"";
     for (char c : utf8) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
         }
     }
     out += '"';

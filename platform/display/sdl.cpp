@@ -61,7 +61,7 @@ private:
     bool wholeScreenPending_ = true;  // the surface was (re)made: show everything
     std::deque<SDL_Point> pendingWarps_;
     std::vector<uint32_t> scratch_;
-    std::vector<Rect> dirty_;           // reused every frame: presenting allocates nothing
+    std::vector<Rect> dirty_;  // reused every frame: presenting allocates nothing
     std::vector<SDL_Rect> updated_;
 };
 

@@ -86,9 +86,15 @@ inline Procedure FromFarProc(FARPROC procedure) {
     return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(procedure));
 }
 
-constexpr WORD LOWORD(DWORD value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(DWORD value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(WORD value) { return static_cast<BYTE>(value & 0xFF); }
+constexpr WORD LOWORD(DWORD value) {
+    return static_cast<WORD>(value & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD value) {
+    return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(WORD value) {
+    return static_cast<BYTE>(value & 0xFF);
+}
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
     return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
@@ -99,15 +105,23 @@ constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
     return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) |
            (static_cast<COLORREF>(blue) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // Integer resource names: a pointer whose value is below 0x10000.
 inline LPCSTR MAKEINTRESOURCE(WORD id) {
     return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id));
 }
-inline bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
+inline bool IS_INTRESOURCE(LPCSTR name) {
+    return reinterpret_cast<uintptr_t>(name) < 0x10000;
+}
 
 struct POINT {
     int16_t x = 0;
@@ -584,10 +598,9 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour);
 UINT SetSystemPaletteUse(HDC dc, UINT use);
 UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries);
 
-int16_t StretchDIBits(HDC dc, int16_t destX, int16_t destY, int16_t destWidth,
-                      int16_t destHeight, int16_t srcX, int16_t srcY, int16_t srcWidth,
-                      int16_t srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
-                      DWORD rop);
+int16_t StretchDIBits(HDC dc, int16_t destX, int16_t destY, int16_t destWidth, int16_t destHeight,
+                      int16_t srcX, int16_t srcY, int16_t srcWidth, int16_t srcHeight,
+                      const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
 // ---------------------------------------------------------------------------
 // Exported procedures. A procedure that the program's module definition
@@ -604,7 +617,6 @@ struct Registration {
 
 #define TALMIR_EXPORT_CONCAT2(a, b) a##b
 #define TALMIR_EXPORT_CONCAT(a, b) TALMIR_EXPORT_CONCAT2(a, b)
-#define TALMIR_EXPORT(procedure)                                                       \
-    static const ::platform_exports::Registration TALMIR_EXPORT_CONCAT(exportOf_,      \
-                                                                       procedure)(     \
+#define TALMIR_EXPORT(procedure)                                                              \
+    static const ::platform_exports::Registration TALMIR_EXPORT_CONCAT(exportOf_, procedure)( \
         #procedure, ::AsFarProc(&procedure))

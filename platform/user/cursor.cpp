@@ -59,7 +59,9 @@ void setCursorPositionFromInput(int x, int y) {
     cursor().positioned = true;
 }
 
-void resetCursor() { cursor() = Cursor{}; }
+void resetCursor() {
+    cursor() = Cursor{};
+}
 
 }  // namespace platform::user
 

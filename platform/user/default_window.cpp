@@ -40,8 +40,11 @@ LRESULT onSysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
 
 LRESULT onSysCommand(HWND window, WPARAM command) {
     switch (command & 0xFFF0) {
-        case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
-        default: break;
+        case SC_CLOSE:
+            SendMessage(window, WM_CLOSE, 0, 0);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -74,23 +77,35 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (cs && cs->lpszName) onSetText(window, reinterpret_cast<LPARAM>(cs->lpszName));
             return TRUE;
         }
-        case WM_CLOSE: DestroyWindow(window); return 0;
-        case WM_ERASEBKGND: return onEraseBackground(window, wParam);
-        case WM_PAINT: return onPaint(window);
-        case WM_SETCURSOR: return onSetCursor(window);
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_ERASEBKGND:
+            return onEraseBackground(window, wParam);
+        case WM_PAINT:
+            return onPaint(window);
+        case WM_SETCURSOR:
+            return onSetCursor(window);
         case WM_ACTIVATE:
             if (wParam != WA_INACTIVE) SetFocus(window);
             return 0;
-        case WM_NCACTIVATE: return TRUE;
-        case WM_MOUSEACTIVATE: return kMouseActivate;
-        case WM_SYSKEYDOWN: return onSysKeyDown(window, wParam, lParam);
-        case WM_SYSCOMMAND: return onSysCommand(window, wParam);
-        case WM_SETTEXT: return onSetText(window, lParam);
-        case WM_GETTEXT: return onGetText(window, wParam, lParam);
+        case WM_NCACTIVATE:
+            return TRUE;
+        case WM_MOUSEACTIVATE:
+            return kMouseActivate;
+        case WM_SYSKEYDOWN:
+            return onSysKeyDown(window, wParam, lParam);
+        case WM_SYSCOMMAND:
+            return onSysCommand(window, wParam);
+        case WM_SETTEXT:
+            return onSetText(window, lParam);
+        case WM_GETTEXT:
+            return onGetText(window, wParam, lParam);
         case WM_GETTEXTLENGTH: {
             const Window* w = find(window);
             return w ? static_cast<LRESULT>(w->text.size()) : 0;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }

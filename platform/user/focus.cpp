@@ -22,7 +22,8 @@ void activate(HWND window, bool byDestruction) {
     const HWND previous = s.active;
     if (window == previous) return;
     if (find(previous) && !askToDeactivate(previous, byDestruction)) return;
-    if (find(previous)) SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(window));
+    if (find(previous))
+        SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(window));
     s.active = find(window) ? window : HWND{};
     if (s.active == HWND{}) {
         if (find(s.focus) && topLevelOf(s.focus) == previous) {
@@ -92,9 +93,13 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
-HWND GetFocus() { return state().focus; }
+HWND GetFocus() {
+    return state().focus;
+}
 
-HWND GetActiveWindow() { return state().active; }
+HWND GetActiveWindow() {
+    return state().active;
+}
 
 HWND SetActiveWindow(HWND window) {
     const HWND previous = state().active;

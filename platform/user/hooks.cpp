@@ -40,7 +40,9 @@ bool inChain(FARPROC procedure) {
 
 }  // namespace
 
-void resetHooks() { hooks() = Hooks{}; }
+void resetHooks() {
+    hooks() = Hooks{};
+}
 
 }  // namespace platform::user
 
@@ -76,6 +78,7 @@ LRESULT DefHookProc(int16_t code, WPARAM wParam, LPARAM lParam, HHOOK* nextHook)
 BOOL CallMsgFilter(MSG* msg, int16_t code) {
     auto& chain = hooks().chain;
     if (chain.empty() || !msg) return FALSE;
-    const LRESULT result = FromFarProc<HOOKPROC>(chain.back())(code, 0, reinterpret_cast<LPARAM>(msg));
+    const LRESULT result =
+        FromFarProc<HOOKPROC>(chain.back())(code, 0, reinterpret_cast<LPARAM>(msg));
     return result ? TRUE : FALSE;
 }

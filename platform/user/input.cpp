@@ -33,7 +33,7 @@ struct LastClick {
 struct Input {
     std::deque<InputEvent> events;
     std::deque<MSG> converted;  // made from events, not yet taken
-    WPARAM buttonState = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
+    WPARAM buttonState = 0;     // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
     bool shift = false;
     bool ctrl = false;
     LastClick lastClick;
@@ -46,15 +46,18 @@ Input& input() {
 
 WPARAM buttonBit(MouseButton b) {
     switch (b) {
-        case MouseButton::Left: return MK_LBUTTON;
-        case MouseButton::Right: return MK_RBUTTON;
-        case MouseButton::Middle: return MK_MBUTTON;
+        case MouseButton::Left:
+            return MK_LBUTTON;
+        case MouseButton::Right:
+            return MK_RBUTTON;
+        case MouseButton::Middle:
+            return MK_MBUTTON;
     }
     return 0;
 }
 
 UINT buttonMessage(MouseButton b, int kind /* 0 down, 1 up, 2 double */) {
-    const UINT base = b == MouseButton::Left ? WM_LBUTTONDOWN
+    const UINT base = b == MouseButton::Left    ? WM_LBUTTONDOWN
                       : b == MouseButton::Right ? WM_RBUTTONDOWN
                                                 : WM_MBUTTONDOWN;
     return static_cast<UINT>(base + kind);
@@ -62,7 +65,8 @@ UINT buttonMessage(MouseButton b, int kind /* 0 down, 1 up, 2 double */) {
 
 WPARAM mouseKeyState() {
     const Input& in = input();
-    return static_cast<WPARAM>(in.buttonState | (in.shift ? MK_SHIFT : 0) | (in.ctrl ? MK_CONTROL : 0));
+    return static_cast<WPARAM>(in.buttonState | (in.shift ? MK_SHIFT : 0) |
+                               (in.ctrl ? MK_CONTROL : 0));
 }
 
 // The window that takes mouse input at the cursor, or null when it (or its
@@ -248,6 +252,8 @@ void dropInputOf(HWND window) {
     std::erase_if(input().converted, [window](const MSG& m) { return m.hwnd == window; });
 }
 
-void resetInput() { input() = Input{}; }
+void resetInput() {
+    input() = Input{};
+}
 
 }  // namespace platform::user

@@ -27,7 +27,6 @@ void visibleClientRegion(HWND window, Region* into);
 // Changes whenever any window's position, size, visibility or z-order changes.
 uint32_t windowLayoutGeneration();
 
-
 // Puts USER back to its starting state: no windows, classes, timers, hooks,
 // queued messages, focus or capture (tests).
 void resetForTests();

@@ -142,13 +142,23 @@ BOOL TranslateMessage(const MSG* msg) {
     const bool alt = (static_cast<DWORD>(msg->lParam) & 0x20000000u) != 0;
     WPARAM ch = 0;
     switch (msg->wParam) {
-        case VK_RETURN: ch = 0x0D; break;
-        case VK_ESCAPE: ch = 0x1B; break;
-        case VK_BACK: ch = 0x08; break;
-        case VK_TAB: ch = 0x09; break;
+        case VK_RETURN:
+            ch = 0x0D;
+            break;
+        case VK_ESCAPE:
+            ch = 0x1B;
+            break;
+        case VK_BACK:
+            ch = 0x08;
+            break;
+        case VK_TAB:
+            ch = 0x09;
+            break;
         default:
-            if (alt && msg->wParam >= 'A' && msg->wParam <= 'Z') ch = msg->wParam + ('a' - 'A');
-            else if (alt && msg->wParam >= '0' && msg->wParam <= '9') ch = msg->wParam;
+            if (alt && msg->wParam >= 'A' && msg->wParam <= 'Z')
+                ch = msg->wParam + ('a' - 'A');
+            else if (alt && msg->wParam >= '0' && msg->wParam <= '9')
+                ch = msg->wParam;
             break;
     }
     if (!ch) return FALSE;

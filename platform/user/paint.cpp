@@ -13,8 +13,8 @@ Region clientPart(const Window& w, const RECT* rect) {
     Region part = visibleClientRegion(w.handle);
     if (rect) {
         const Rect client = clientAreaOf(w);
-        part.intersect(Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(client.left,
-                                                                                  client.top));
+        part.intersect(
+            Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(client.left, client.top));
     }
     return part;
 }
@@ -43,8 +43,8 @@ void ValidateRect(HWND window, const RECT* rect) {
         return;
     }
     const Rect client = clientAreaOf(*w);
-    w->update.subtract(Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(client.left,
-                                                                                   client.top));
+    w->update.subtract(
+        Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(client.left, client.top));
 }
 
 void UpdateWindow(HWND window) {
@@ -70,7 +70,8 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
                       static_cast<int16_t>(box.right), static_cast<int16_t>(box.bottom)};
     paint->fErase = TRUE;
     if (erase && !update.empty())
-        paint->fErase = SendMessage(window, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+        paint->fErase =
+            SendMessage(window, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
 }
 

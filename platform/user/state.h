@@ -32,11 +32,11 @@ struct Window {
     std::string text;
     DWORD style = 0;
     DWORD exStyle = 0;
-    Rect rect;          // the whole window, screen coordinates
-    HWND parent{};      // child windows only
-    HWND owner{};       // top-level windows only
-    UINT id = 0;        // child windows: the control id
-    Region update;      // screen coordinates
+    Rect rect;      // the whole window, screen coordinates
+    HWND parent{};  // child windows only
+    HWND owner{};   // top-level windows only
+    UINT id = 0;    // child windows: the control id
+    Region update;  // screen coordinates
     bool eraseOnPaint = false;
     bool destroying = false;
     std::vector<HWND> children;  // top of the z-order first

@@ -16,16 +16,22 @@ using namespace platform;
 
 int16_t GetSystemMetrics(int16_t index) {
     switch (index) {
-        case SM_CXSCREEN: return static_cast<int16_t>(gdi::screen().width());
-        case SM_CYSCREEN: return static_cast<int16_t>(gdi::screen().height());
+        case SM_CXSCREEN:
+            return static_cast<int16_t>(gdi::screen().width());
+        case SM_CYSCREEN:
+            return static_cast<int16_t>(gdi::screen().height());
         case SM_CXICON:
         case SM_CYICON:
         case SM_CXCURSOR:
-        case SM_CYCURSOR: return 32;
+        case SM_CYCURSOR:
+            return 32;
         case SM_CXDOUBLECLK:
-        case SM_CYDOUBLECLK: return 4;
-        case SM_PENWINDOWS: return 0;  // no Pen Windows here
-        default: return 0;
+        case SM_CYDOUBLECLK:
+            return 4;
+        case SM_PENWINDOWS:
+            return 0;  // no Pen Windows here
+        default:
+            return 0;
     }
 }
 

@@ -28,7 +28,9 @@ Timers& timers() {
     return instance;
 }
 
-bool isDue(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
+bool isDue(uint32_t due, uint32_t now) {
+    return static_cast<int32_t>(now - due) >= 0;
+}
 
 bool matches(HWND candidate, HWND filter) {
     if (filter == HWND{}) return true;

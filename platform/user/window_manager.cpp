@@ -21,7 +21,9 @@ constexpr int kDialogFrame = 4;
 constexpr int kBorder = 1;
 constexpr DWORD kModalFrameStyle = 0x0080;  // DS_MODALFRAME
 
-bool sameName(const std::string& a, LPCSTR b) { return lstrcmpi(a.c_str(), b) == 0; }
+bool sameName(const std::string& a, LPCSTR b) {
+    return lstrcmpi(a.c_str(), b) == 0;
+}
 
 Window* create(const WindowClass& cls) {
     State& s = state();
@@ -77,8 +79,9 @@ void traceHidden(const Window& w) {
 void refreshCursorShape() {
     const POINT p = cursorPosition();
     const HWND under = windowAt(p.x, p.y);
-    if (find(under)) SendMessage(under, WM_SETCURSOR, static_cast<WPARAM>(under),
-                                 MAKELPARAM(1 /* HTCLIENT */, WM_MOUSEMOVE));
+    if (find(under))
+        SendMessage(under, WM_SETCURSOR, static_cast<WPARAM>(under),
+                    MAKELPARAM(1 /* HTCLIENT */, WM_MOUSEMOVE));
 }
 
 void setVisible(Window& w, bool visible) {
@@ -189,11 +192,17 @@ Rect clientAreaOf(const Window& w) {
     return r;
 }
 
-void bumpLayout() { ++state().layoutGeneration; }
+void bumpLayout() {
+    ++state().layoutGeneration;
+}
 
-uint32_t windowLayoutGeneration() { return state().layoutGeneration; }
+uint32_t windowLayoutGeneration() {
+    return state().layoutGeneration;
+}
 
-bool isWindow(HWND window) { return find(window) != nullptr; }
+bool isWindow(HWND window) {
+    return find(window) != nullptr;
+}
 
 Rect clientAreaOnScreen(HWND window) {
     Window* w = find(window);
@@ -420,7 +429,9 @@ BOOL ShowWindow(HWND window, int16_t command) {
     return wasVisible ? TRUE : FALSE;
 }
 
-BOOL IsWindow(HWND window) { return find(window) ? TRUE : FALSE; }
+BOOL IsWindow(HWND window) {
+    return find(window) ? TRUE : FALSE;
+}
 
 BOOL IsWindowVisible(HWND window) {
     Window* w = find(window);
@@ -514,17 +525,20 @@ void SetWindowText(HWND window, LPCSTR text) {
 
 int16_t GetWindowText(HWND window, LPSTR buffer, int16_t bufferMax) {
     if (!buffer || bufferMax <= 0) return 0;
-    return static_cast<int16_t>(
-        SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(bufferMax), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int16_t>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(bufferMax),
+                                            reinterpret_cast<LPARAM>(buffer)));
 }
 
 LONG GetWindowLong(HWND window, int16_t index) {
     Window* w = find(window);
     if (!w) return 0;
     switch (index) {
-        case GWL_STYLE: return static_cast<LONG>(w->style);
-        case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-        default: break;
+        case GWL_STYLE:
+            return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(w->exStyle);
+        default:
+            break;
     }
     if (index >= 0 && static_cast<size_t>(index) + 4 <= w->extraBytes.size()) {
         LONG value;
@@ -538,10 +552,14 @@ WORD GetWindowWord(HWND window, int16_t index) {
     Window* w = find(window);
     if (!w) return 0;
     switch (index) {
-        case GWW_HINSTANCE: return static_cast<WORD>(w->instance);
-        case GWW_HWNDPARENT: return static_cast<WORD>(w->isChild() ? w->parent : w->owner);
-        case GWW_ID: return w->id;
-        default: break;
+        case GWW_HINSTANCE:
+            return static_cast<WORD>(w->instance);
+        case GWW_HWNDPARENT:
+            return static_cast<WORD>(w->isChild() ? w->parent : w->owner);
+        case GWW_ID:
+            return w->id;
+        default:
+            break;
     }
     if (index >= 0 && static_cast<size_t>(index) + 2 <= w->extraBytes.size()) {
         WORD value;

@@ -18,7 +18,9 @@ using testing_support::readFile;
 
 const HINSTANCE kInstance{platform::kernel::kProgramInstance};
 
-std::string iniPath() { return testing_support::temporaryWindowsDirectory() + "/control.ini"; }
+std::string iniPath() {
+    return testing_support::temporaryWindowsDirectory() + "/control.ini";
+}
 
 class Spine : public ::testing::Test {
 protected:
@@ -158,9 +160,9 @@ TEST_F(HelpHook, MenusGetZeroAndOtherMessagesArePassedOn) {
         UINT message;
         WPARAM key;
     };
-    for (const Case& c : {Case{MSGF_DIALOGBOX, WM_KEYDOWN, VK_F4},
-                          Case{MSGF_DIALOGBOX, WM_KEYUP, VK_F1},
-                          Case{MSGF_DIALOGBOX, WM_CHAR, VK_F1}, Case{-1, WM_KEYDOWN, VK_F1}}) {
+    for (const Case& c :
+         {Case{MSGF_DIALOGBOX, WM_KEYDOWN, VK_F4}, Case{MSGF_DIALOGBOX, WM_KEYUP, VK_F1},
+          Case{MSGF_DIALOGBOX, WM_CHAR, VK_F1}, Case{-1, WM_KEYDOWN, VK_F1}}) {
         passedOn().clear();
         MSG msg = keyMessage(control_, c.message, c.key);
         EXPECT_EQ(HELPMESSAGEFILTERHOOKFUNCTION(c.code, 0, reinterpret_cast<LPARAM>(&msg)), 42);

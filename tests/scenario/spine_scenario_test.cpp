@@ -35,10 +35,10 @@ TEST(RunModes, ArgumentTextChoosesTheMode) {
         bool saver;
     };
     const Case cases[] = {
-        {"/s", true},    {"-s", true},    {"s", true},     {"/S", true},   {"-S", true},
-        {"S", true},     {"/c", false},   {"-c", false},   {"c", false},   {"/C", false},
-        {"-C", false},   {"C", false},    {" /s", false},  {"/s ", false}, {"/s5", false},
-        {"/p", false},   {"", false},     {"/p 1234", false},
+        {"/s", true},  {"-s", true},  {"s", true},        {"/S", true},   {"-S", true},
+        {"S", true},   {"/c", false}, {"-c", false},      {"c", false},   {"/C", false},
+        {"-C", false}, {"C", false},  {" /s", false},     {"/s ", false}, {"/s5", false},
+        {"/p", false}, {"", false},   {"/p 1234", false},
     };
     for (const Case& c : cases) {
         Scenario s;
@@ -113,7 +113,9 @@ struct Movement {
     bool closes;
 };
 
-void PrintTo(const Movement& m, std::ostream* out) { *out << m.name; }
+void PrintTo(const Movement& m, std::ostream* out) {
+    *out << m.name;
+}
 
 class MovementRule : public ::testing::TestWithParam<Movement> {};
 
@@ -176,9 +178,9 @@ TEST(InputWatch, ButtonPressNudgesTheCursorUpAndAside) {
     };
     // In the bottom-right corner the move down and right fails on both axes,
     // so the cursor goes left instead of right.
-    for (const Case& c : {Case{"move 100 100\n", "101,101", "101,99"},
-                          Case{"move 639 479\n", "639,479", "638,478"},
-                          Case{"move 639 100\n", "639,101", "639,99"}}) {
+    for (const Case& c :
+         {Case{"move 100 100\n", "101,101", "101,99"}, Case{"move 639 479\n", "639,479", "638,478"},
+          Case{"move 639 100\n", "639,101", "639,99"}}) {
         Scenario s;
         s.script = std::string(c.start) + "click left\n";
         const RunResult r = runProgram(s);

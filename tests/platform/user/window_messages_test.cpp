@@ -258,8 +258,10 @@ TEST_F(WindowMessages, WindowAboveIsCutFromTheVisibleRegionAndUncoveringRepaints
     DestroyWindow(above);
     testing_support::pumpMessages();
     static const std::vector<ExpectedMessage> belowSaw = {
-        {WM_NCACTIVATE, true, TRUE, true}, {WM_ACTIVATE, false, 0, true},
-        {WM_SETFOCUS, false, 0, true},     {WM_PAINT},
+        {WM_NCACTIVATE, true, TRUE, true},
+        {WM_ACTIVATE, false, 0, true},
+        {WM_SETFOCUS, false, 0, true},
+        {WM_PAINT},
         {WM_ERASEBKGND},
     };
     EXPECT_EQ(compareMessages(recorder().of(below), belowSaw), "");
@@ -283,9 +285,10 @@ TEST_F(WindowMessages, SecondPressOnADoubleClickClassBecomesADoubleClick) {
     testing_support::pumpMessages();
     std::vector<UINT> buttons;
     for (const auto& m : recorder().of(w))
-        if (m.message >= WM_LBUTTONDOWN && m.message <= WM_MBUTTONDBLCLK) buttons.push_back(m.message);
-    EXPECT_EQ(buttons, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                                          WM_LBUTTONUP}));
+        if (m.message >= WM_LBUTTONDOWN && m.message <= WM_MBUTTONDBLCLK)
+            buttons.push_back(m.message);
+    EXPECT_EQ(buttons,
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 }
 
 TEST_F(WindowMessages, CursorPositionIsClampedToTheScreen) {
@@ -311,13 +314,15 @@ TEST_F(WindowMessages, AltF4BecomesTheSystemCloseCommand) {
     f4.alt = true;
     platform::user::queueInput(f4);
     testing_support::pumpMessages();
-    static const std::vector<ExpectedMessage> expected = {
-        {WM_SYSKEYDOWN, true, VK_F4}, {WM_SYSCOMMAND, true, SC_CLOSE}, {WM_CLOSE},
-        {WM_SHOWWINDOW, false, 0, true}};
+    static const std::vector<ExpectedMessage> expected = {{WM_SYSKEYDOWN, true, VK_F4},
+                                                          {WM_SYSCOMMAND, true, SC_CLOSE},
+                                                          {WM_CLOSE},
+                                                          {WM_SHOWWINDOW, false, 0, true}};
     const auto seen = recorder().of(w);
     ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(compareMessages({seen.begin(), seen.begin() + 3}, {expected.begin(), expected.begin() + 3}),
-              "");
+    EXPECT_EQ(
+        compareMessages({seen.begin(), seen.begin() + 3}, {expected.begin(), expected.begin() + 3}),
+        "");
     EXPECT_FALSE(IsWindow(w));
 }
 
