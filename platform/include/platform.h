@@ -8,9 +8,11 @@
 #pragma once
 
 #include "win16/constants.h"
+#include "win16/dialog.h"
 #include "win16/exports.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
+#include "win16/text.h"
 #include "win16/types.h"
 #include "win16/user.h"
 
