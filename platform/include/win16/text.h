@@ -25,8 +25,6 @@ constexpr UINT DT_CALCRECT = 0x0400;
 // after them is underlined.
 constexpr UINT DT_NOPREFIX = 0x0800;
 
-// Stock font of the built-in system font (GetStockObject).
-constexpr int16_t SYSTEM_FONT = 13;
 
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 COLORREF GetTextColor(HDC dc);
