@@ -30,7 +30,10 @@ talmir_install() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Builds the given targets, or everything when none is given.
 talmir_build() {
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
     cmake -S "$TALMIR_ROOT" -B "$TALMIR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$TALMIR_BUILD" -j"$(nproc)"
+    cmake --build "$TALMIR_BUILD" -j"$(nproc)" "${targets[@]}"
 }

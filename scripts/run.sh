@@ -4,7 +4,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 talmir_install "${BUILD_PACKAGES[@]}"
-talmir_build
+# The program alone: the tests and benchmarks are built by test.sh.
+talmir_build talmir
 
 args=("$@")
 [ ${#args[@]} -eq 0 ] && args=(/s)
