@@ -1,0 +1,69 @@
+#include "saver_fixture.h"
+
+#include <sstream>
+
+namespace x_host {
+
+void OnXServer::SetUp() {
+    std::string why;
+    server_ = XServer::start(serverOptions(), why);
+    if (!server_ && why.rfind("needs ", 0) == 0) GTEST_SKIP() << why;
+    ASSERT_TRUE(server_) << why;
+}
+
+void OnXServer::TearDown() {
+    program_.reset();
+    server_.reset();
+}
+
+void OnXServer::startSaver(const std::vector<std::string>& options,
+                           const std::vector<std::string>& environment,
+                           const std::vector<std::string>& arguments) {
+    trace_ = dir_.file("trace.txt");
+    std::vector<std::string> argv{TALMIR_EXE, "--windir=" + dir_.file("windows"),
+                                  "--trace=" + trace_};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env{"DISPLAY=" + display()};
+    env.insert(env.end(), environment.begin(), environment.end());
+    program_.emplace(argv, env, dir_.file("output.txt"));
+}
+
+std::string OnXServer::waitForWindow() {
+    const auto end = Clock::now() + 10s;
+    while (Clock::now() < end && program_->running()) {
+        std::istringstream ids(xdotool({"search", "--onlyvisible", "--name", "ZAVK"}));
+        std::string id;
+        if (ids >> id) return id;
+        std::this_thread::sleep_for(50ms);
+    }
+    return "";
+}
+
+void OnXServer::startSaverAndWaitForItsWindow() {
+    startSaver();
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty()) << "no visible window\n" << programOutput();
+    const ServerOptions screen = serverOptions();
+    const std::string geometry = xdotool({"getwindowgeometry", window});
+    EXPECT_NE(geometry.find("Position: 0,0"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: " + std::to_string(screen.width) + "x" +
+                            std::to_string(screen.height)),
+              std::string::npos)
+        << geometry;
+}
+
+void OnXServer::expectKeyCloses(const std::string& key) {
+    xdotool({"key", key});
+    const auto status = program_->waitFor(10s);
+    ASSERT_TRUE(status) << "the saver did not close on " << key << "\n" << programOutput();
+    EXPECT_EQ(*status, 0) << programOutput();
+}
+
+std::string OnXServer::programOutput() const {
+    return testing_support::readFile(dir_.file("output.txt")) + "\ntrace:\n" +
+           testing_support::readFile(trace_) + "\nX server " + server_->display() + ":\n" +
+           server_->logs();
+}
+
+}  // namespace x_host

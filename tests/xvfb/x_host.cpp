@@ -1,0 +1,384 @@
+#include "x_host.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "support/scenario.h"
+
+namespace x_host {
+
+std::optional<std::string> findExecutable(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+             const std::string& outputFile) {
+    std::vector<std::string> env = testing_support::programEnvironment(extraEnv);
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        const int none = open("/dev/null", O_RDONLY);
+        if (none >= 0) dup2(none, 0);
+        std::vector<char*> args, envp;
+        std::vector<std::string> a = argv;
+        for (auto& s : a) args.push_back(s.data());
+        args.push_back(nullptr);
+        for (auto& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+}
+
+std::optional<int> Child::waitFor(Clock::duration timeout) {
+    const auto end = Clock::now() + timeout;
+    do {
+        if (reap()) return status_;
+        std::this_thread::sleep_for(10ms);
+    } while (Clock::now() < end);
+    return reap() ? status_ : std::nullopt;
+}
+
+void Child::signal(int number) {
+    if (pid_ > 0 && !reap()) ::kill(pid_, number);
+}
+
+void Child::stop(Clock::duration grace) {
+    signal(SIGTERM);
+    waitFor(grace);
+    kill();
+}
+
+void Child::kill() {
+    if (pid_ <= 0 || reap()) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    status_ = 128 + SIGKILL;
+}
+
+bool Child::reap() {
+    if (status_) return true;
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+bool within(Clock::duration timeout, const std::function<bool()>& condition) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+XConnection::XConnection(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+
+XConnection::~XConnection() {
+    if (display_) XCloseDisplay(display_);
+}
+
+long Picture::count(uint32_t colour) const {
+    return std::count(pixels.begin(), pixels.end(), colour);
+}
+
+std::vector<uint32_t> Picture::colours() const {
+    std::vector<bool> seen(1 << 24);
+    std::vector<uint32_t> found;
+    for (uint32_t p : pixels)
+        if (p != 0 && !seen[p]) {
+            seen[p] = true;
+            found.push_back(p);
+        }
+    return found;
+}
+
+long Picture::countOutside(const std::vector<uint32_t>& allowed) const {
+    std::vector<bool> ok(1 << 24);
+    for (uint32_t c : allowed) ok[c & 0xFFFFFF] = true;
+    ok[0] = true;
+    return std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return !ok[p]; });
+}
+
+Picture capture(Display* display, Window window) {
+    Picture picture;
+    if (!window) window = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return picture;
+    XImage* image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[static_cast<size_t>(y) * picture.width + x] =
+                XGetPixel(image, x, y) & 0xFFFFFF;
+    XDestroyImage(image);
+    return picture;
+}
+
+const std::vector<uint32_t>& frameColours() {
+    static const std::vector<uint32_t> colours = [] {
+        const std::string bitmap = testing_support::readFile(TALMIR_SOURCE_DIR "/res/logo1001.bmp");
+        std::vector<uint32_t> table;
+        for (size_t i = 0; i < 256 && 54 + 4 * i + 2 < bitmap.size(); ++i) {
+            const auto* entry = reinterpret_cast<const uint8_t*>(bitmap.data() + 54 + 4 * i);
+            table.push_back((uint32_t(entry[2]) << 16) | (uint32_t(entry[1]) << 8) | entry[0]);
+        }
+        return table;
+    }();
+    return colours;
+}
+
+bool showsSprites(const Picture& picture, size_t least) {
+    return picture.colours().size() > least && picture.countOutside(frameColours()) == 0;
+}
+
+TestWindow::TestWindow(Display* display, int x, int y, int width, int height, uint32_t colour,
+                       const char* name)
+    : display_(display) {
+    window_ =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, width, height, 0, 0, colour);
+    XStoreName(display, window_, name);
+}
+
+TestWindow::~TestWindow() {
+    XDestroyWindow(display_, window_);
+    XFlush(display_);
+}
+
+void TestWindow::map() {
+    XMapRaised(display_, window_);
+    XFlush(display_);
+}
+
+std::vector<Window> mappedTopLevels(Display* display) {
+    std::vector<Window> found;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+            found.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+namespace {
+
+// Runs a tool to its end (at most 10 s) and returns what it printed.
+std::string runWithDisplay(const std::vector<std::string>& argv, const std::string& display) {
+    testing_support::TempDir dir;
+    const std::string out = dir.file("out.txt");
+    Child tool(argv, {"DISPLAY=" + display}, out);
+    tool.waitFor(10s);
+    return testing_support::readFile(out);
+}
+
+// The process an X lock file names (-1 when there is none).
+pid_t lockOwner(const std::string& lock) {
+    std::istringstream text(testing_support::readFile(lock));
+    long pid = -1;
+    return text >> pid ? static_cast<pid_t>(pid) : -1;
+}
+
+bool hasRootProperty(const std::string& display, const char* name) {
+    XConnection x(display);
+    if (!x.get()) return false;
+    const Atom atom = XInternAtom(x.get(), name, True);
+    if (atom == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(x.get(), x.root(), atom, 0, 1, False, AnyPropertyType,
+                                          &type, &format, &items, &after, &data) == Success &&
+                       items > 0;
+    if (data) XFree(data);
+    return found;
+}
+
+}  // namespace
+
+std::unique_ptr<XServer> XServer::start(const ServerOptions& options, std::string& why) {
+    const auto xvfb = findExecutable("Xvfb");
+    const auto tool = findExecutable("xdotool");
+    if (!xvfb || !tool) {
+        why = "needs Xvfb and xdotool (packages xvfb, xdotool) on the PATH";
+        return nullptr;
+    }
+    std::unique_ptr<XServer> server(new XServer);
+    server->xdotool_ = *tool;
+    std::string logs;
+    for (int n = 90; n < 140; ++n) {
+        if (server->tryDisplay(*xvfb, n, options)) return server;
+        logs += ":" + std::to_string(n) + ": " + server->logs() + "\n";
+    }
+    why = "no X server could be started on :90 to :139\n" + logs;
+    return nullptr;
+}
+
+// Xvfb claims a display through its lock file, /tmp/.X<n>-lock, which names
+// the server's process; it ends at once when another server holds the
+// display. The display is ours once the lock names our server and the
+// display answers with our screen. Lock files rather than sockets decide,
+// because they work even where sockets of other servers are out of sight.
+// The server never resets, so every client of the test meets the same state.
+bool XServer::tryDisplay(const std::string& xvfb, int number, const ServerOptions& options) {
+    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    if (access(lock.c_str(), F_OK) == 0) {
+        // Another server's, unless that process is gone.
+        const pid_t owner = lockOwner(lock);
+        if (owner > 0 && (::kill(owner, 0) == 0 || errno == EPERM)) return false;
+    }
+    display_ = ":" + std::to_string(number);
+    const std::string size =
+        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    std::vector<std::string> argv{xvfb, display_,   "-screen",   "0",
+                                  size, "-noreset", "-nolisten", "tcp"};
+    argv.insert(argv.end(), options.extraArguments.begin(), options.extraArguments.end());
+    process_.emplace(argv, std::vector<std::string>{}, dir_.file("xvfb.txt"));
+    const auto end = Clock::now() + 10s;
+    while (Clock::now() < end && process_->running()) {
+        if (lockOwner(lock) == process_->pid()) {
+            XConnection x(display_);
+            if (x.get()) return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    process_.reset();
+    return false;
+}
+
+XServer::~XServer() {
+    // A server that ends on its own removes its lock file and socket.
+    if (process_) process_->stop(2s);
+}
+
+std::string XServer::logs() const {
+    return testing_support::readFile(dir_.file("xvfb.txt"));
+}
+
+std::string XServer::xdotool(const std::vector<std::string>& words) const {
+    std::vector<std::string> argv = {xdotool_};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return runWithDisplay(argv, display_);
+}
+
+std::string XServer::runTool(const std::vector<std::string>& argv) const {
+    return runWithDisplay(argv, display_);
+}
+
+std::unique_ptr<WindowManager> WindowManager::start(const XServer& server, std::string& why) {
+    const auto openbox = findExecutable("openbox");
+    if (!openbox) {
+        why = "needs openbox (package openbox) on the PATH";
+        return nullptr;
+    }
+    std::unique_ptr<WindowManager> wm(new WindowManager);
+    // A configuration directory of its own: no user's settings reach the test.
+    wm->process_.emplace(std::vector<std::string>{*openbox, "--sm-disable"},
+                         std::vector<std::string>{"DISPLAY=" + server.display(),
+                                                  "XDG_CONFIG_HOME=" + wm->dir_.file("config"),
+                                                  "HOME=" + wm->dir_.path().string()},
+                         wm->dir_.file("openbox.txt"));
+    // A window manager that has taken over names itself on the root window.
+    if (!within(10s,
+                [&] {
+                    return !wm->process_->running() ||
+                           hasRootProperty(server.display(), "_NET_SUPPORTING_WM_CHECK");
+                }) ||
+        !wm->process_->running()) {
+        why = "the window manager did not start: " + wm->logs();
+        return nullptr;
+    }
+    // It names itself before its start-up is over, and a window mapped in
+    // that time may wait for the next event to be managed.
+    std::this_thread::sleep_for(500ms);
+    return wm;
+}
+
+WindowManager::~WindowManager() {
+    if (process_) process_->stop(2s);
+}
+
+std::string WindowManager::logs() const {
+    return testing_support::readFile(dir_.file("openbox.txt"));
+}
+
+std::unique_ptr<Compositor> Compositor::start(const XServer& server, int width, int height,
+                                              std::string& why) {
+    const auto weston = findExecutable("weston");
+    if (!weston) {
+        why = "needs weston (package weston) on the PATH";
+        return nullptr;
+    }
+    std::unique_ptr<Compositor> c(new Compositor);
+    c->socket_ = "talmir-test";
+    // The runtime directory is the test's own, so its socket name is free.
+    chmod(c->runtime_.path().c_str(), 0700);
+    c->process_.emplace(
+        std::vector<std::string>{*weston, "--backend=x11-backend.so", "--use-pixman",
+                                 "--socket=" + c->socket_, "--width=" + std::to_string(width),
+                                 "--height=" + std::to_string(height), "--idle-time=0",
+                                 "--no-config"},
+        std::vector<std::string>{"DISPLAY=" + server.display(),
+                                 "XDG_RUNTIME_DIR=" + c->runtime_.path().string(),
+                                 "HOME=" + c->dir_.path().string()},
+        c->dir_.file("weston.txt"));
+    const std::string socket = c->runtime_.file(c->socket_);
+    if (!within(10s,
+                [&] { return !c->process_->running() || access(socket.c_str(), F_OK) == 0; }) ||
+        !c->process_->running()) {
+        why = "the compositor did not start: " + c->logs();
+        return nullptr;
+    }
+    // Its output window is up once the server shows something of it.
+    XConnection x(server.display());
+    within(10s, [&] { return x.get() && mappedTopLevels(x.get()).size() > 0; });
+    return c;
+}
+
+Compositor::~Compositor() {
+    if (process_) process_->stop(2s);
+}
+
+std::vector<std::string> Compositor::clientEnvironment() const {
+    return {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_.path().string()};
+}
+
+std::string Compositor::logs() const {
+    return testing_support::readFile(dir_.file("weston.txt"));
+}
+
+}  // namespace x_host

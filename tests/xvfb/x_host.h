@@ -1,0 +1,180 @@
+// What the real-display tests stand the saver on: an X server of their own
+// (claimed through its lock file, ended by its process id), optionally a
+// window manager or a Wayland compositor inside it, the X tools that drive
+// it, and pictures of what the server shows.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace x_host {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+std::optional<std::string> findExecutable(const std::string& name);
+
+// A child process with exactly the environment the tests' programs get
+// (testing_support::programEnvironment) plus `extraEnv`; killed if still
+// running when the object goes.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+          const std::string& outputFile = "/dev/null");
+    ~Child() { kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // The exit status once the child has ended within `timeout`, else null;
+    // 128 + the signal when a signal ended it.
+    std::optional<int> waitFor(Clock::duration timeout);
+    bool running() { return !reap(); }
+    pid_t pid() const { return pid_; }
+    void signal(int number);
+    // Asks the child to end and kills it if it has not within `grace`.
+    void stop(Clock::duration grace);
+    void kill();
+
+private:
+    bool reap();
+
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Polls `condition` every 20 ms until it holds or `timeout` passes.
+bool within(Clock::duration timeout, const std::function<bool()>& condition);
+
+// An open connection to an X display, closed with the object.
+class XConnection {
+public:
+    explicit XConnection(const std::string& name);
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    Display* get() const { return display_; }
+    Window root() const { return DefaultRootWindow(display_); }
+
+private:
+    Display* display_;
+};
+
+// The pixels of a window (0xRRGGBB), as the server shows them.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    long count(uint32_t colour) const;
+    // Distinct colours other than black.
+    std::vector<uint32_t> colours() const;
+    // Pixels other than black whose colour is not in `allowed`.
+    long countOutside(const std::vector<uint32_t>& allowed) const;
+};
+
+// What `window` (the root when none) shows now; empty on failure.
+Picture capture(Display* display, Window window = 0);
+
+// The colours of the logo frames' shared colour table (256 entries).
+const std::vector<uint32_t>& frameColours();
+
+// True when the picture shows the animation: more than `least` distinct
+// colours, all of them the frames' own.
+bool showsSprites(const Picture& picture, size_t least = 30);
+
+// A plain top-level X window of one colour, made by the test itself.
+class TestWindow {
+public:
+    TestWindow(Display* display, int x, int y, int width, int height, uint32_t colour,
+               const char* name = "talmir-test-window");
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    Window id() const { return window_; }
+    void map();
+
+private:
+    Display* display_;
+    Window window_;
+};
+
+// The top-level windows that are mapped now (children of the root, or for a
+// window manager the client windows inside its frames).
+std::vector<Window> mappedTopLevels(Display* display);
+
+struct ServerOptions {
+    int width = 1024;
+    int height = 768;
+    std::vector<std::string> extraArguments;  // e.g. "+xinerama"
+};
+
+// Xvfb on the first free display of :90 to :139, which the test owns.
+class XServer {
+public:
+    // Null (with the reason in `why`) when no display could be had.
+    static std::unique_ptr<XServer> start(const ServerOptions& options, std::string& why);
+    ~XServer();
+
+    const std::string& display() const { return display_; }
+    std::string logs() const;
+    // Runs xdotool with these words against the display; what it printed.
+    std::string xdotool(const std::vector<std::string>& words) const;
+    // Runs any X client tool to its end (at most 10 s); what it printed.
+    std::string runTool(const std::vector<std::string>& argv) const;
+
+private:
+    XServer() = default;
+    bool tryDisplay(const std::string& xvfb, int number, const ServerOptions& options);
+
+    testing_support::TempDir dir_;
+    std::string display_;
+    std::string xdotool_;
+    std::optional<Child> process_;
+};
+
+// The window manager, running on the server until the object goes.
+class WindowManager {
+public:
+    static std::unique_ptr<WindowManager> start(const XServer& server, std::string& why);
+    ~WindowManager();
+    std::string logs() const;
+
+private:
+    WindowManager() = default;
+    testing_support::TempDir dir_;
+    std::optional<Child> process_;
+};
+
+// A Wayland compositor shown in a window of the X server (software rendered),
+// with its socket in a runtime directory of its own.
+class Compositor {
+public:
+    static std::unique_ptr<Compositor> start(const XServer& server, int width, int height,
+                                             std::string& why);
+    ~Compositor();
+
+    // What a Wayland client of this compositor needs in its environment.
+    std::vector<std::string> clientEnvironment() const;
+    std::string logs() const;
+
+private:
+    Compositor() = default;
+    testing_support::TempDir runtime_;
+    testing_support::TempDir dir_;
+    std::string socket_;
+    std::optional<Child> process_;
+};
+
+}  // namespace x_host
