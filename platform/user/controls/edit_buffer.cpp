@@ -1,0 +1,105 @@
+#include "user/controls/edit_buffer.h"
+
+#include <algorithm>
+
+#include "kernel/cp932.h"
+
+namespace platform::user::controls {
+
+void EditBuffer::setText(std::string_view text) {
+    text_.assign(text);
+    caret_ = anchor_ = 0;
+}
+
+// Character boundaries are found by walking from the start: a trail byte can
+// have the value of a lead byte, so the bytes before a position say nothing
+// on their own.
+size_t EditBuffer::boundaryAtOrBefore(size_t at) const {
+    at = std::min(at, text_.size());
+    size_t i = 0;
+    while (i < at) {
+        const size_t next = i + kernel::charLength(text_, i);
+        if (next > at) break;
+        i = next;
+    }
+    return i;
+}
+
+size_t EditBuffer::previousBoundary(size_t at) const {
+    size_t i = 0, previous = 0;
+    while (i < at && i < text_.size()) {
+        previous = i;
+        i += kernel::charLength(text_, i);
+    }
+    return previous;
+}
+
+size_t EditBuffer::nextBoundary(size_t at) const {
+    return std::min(text_.size(), at + std::max<size_t>(kernel::charLength(text_, at), 1));
+}
+
+void EditBuffer::move(Move move, bool extend) {
+    size_t target = caret_;
+    switch (move) {
+        case Move::Left:
+            // Without Shift, Left with a selection goes to its start.
+            target = (!extend && hasSelection()) ? selectionStart() : previousBoundary(caret_);
+            break;
+        case Move::Right:
+            target = (!extend && hasSelection()) ? selectionEnd() : nextBoundary(caret_);
+            break;
+        case Move::Home:
+            target = 0;
+            break;
+        case Move::End:
+            target = text_.size();
+            break;
+    }
+    placeCaret(target, extend);
+}
+
+void EditBuffer::placeCaret(size_t at, bool extend) {
+    caret_ = boundaryAtOrBefore(at);
+    if (!extend) anchor_ = caret_;
+}
+
+void EditBuffer::select(long start, long end) {
+    const auto clampTo = [this](long at) {
+        return at < 0 ? text_.size() : boundaryAtOrBefore(static_cast<size_t>(at));
+    };
+    anchor_ = clampTo(start);
+    caret_ = clampTo(end);
+}
+
+EditBuffer::Change EditBuffer::insert(std::string_view chars) {
+    const size_t from = selectionStart(), to = selectionEnd();
+    const size_t kept = text_.size() - (to - from);
+    const size_t room = limit_ > kept ? limit_ - kept : 0;
+    const size_t fits = kernel::prefixWithoutSplit(chars, room);
+    if (fits == 0) return chars.empty() ? eraseRange(from, to) : Change::Refused;
+    text_.replace(from, to - from, chars.substr(0, fits));
+    caret_ = anchor_ = from + fits;
+    return fits < chars.size() ? Change::Cut : Change::Changed;
+}
+
+EditBuffer::Change EditBuffer::eraseBack() {
+    if (hasSelection()) return eraseRange(selectionStart(), selectionEnd());
+    return eraseRange(previousBoundary(caret_), caret_);
+}
+
+EditBuffer::Change EditBuffer::eraseForward() {
+    if (hasSelection()) return eraseRange(selectionStart(), selectionEnd());
+    return eraseRange(caret_, nextBoundary(caret_));
+}
+
+EditBuffer::Change EditBuffer::eraseRange(size_t from, size_t to) {
+    if (from >= to) {
+        caret_ = anchor_ = from;
+        return Change::None;
+    }
+    text_.erase(from, to - from);
+    caret_ = anchor_ = from;
+    return Change::Changed;
+}
+
+}  // namespace platform::user::controls
