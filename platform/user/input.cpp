@@ -37,6 +37,7 @@ struct Input {
     bool shift = false;
     bool ctrl = false;
     LastClick lastClick;
+    HWND capture{};  // takes every mouse message while set (SetCapture)
 };
 
 Input& input() {
@@ -72,6 +73,7 @@ WPARAM mouseKeyState() {
 // The window that takes mouse input at the cursor, or null when it (or its
 // top-level window) is disabled, as an owner is while its modal dialog runs.
 HWND mouseTarget(POINT p) {
+    if (find(input().capture)) return input().capture;
     const HWND under = windowAt(p.x, p.y);
     for (Window* w = find(under); w; w = w->isChild() ? find(w->parent) : nullptr)
         if (w->style & WS_DISABLED) return HWND{};
@@ -257,3 +259,21 @@ void resetInput() {
 }
 
 }  // namespace platform::user
+
+using namespace platform::user;
+
+// A control that follows a held mouse button (a pushed button, a selection
+// being dragged) sees the release even when it happens outside it.
+HWND SetCapture(HWND window) {
+    const HWND previous = GetCapture();
+    input().capture = find(window) ? window : HWND{};
+    return previous;
+}
+
+void ReleaseCapture() {
+    input().capture = HWND{};
+}
+
+HWND GetCapture() {
+    return find(input().capture) ? input().capture : HWND{};
+}

@@ -6,6 +6,7 @@
 #include "gdi/dc.h"
 #include "gdi/screen.h"
 #include "kernel/faults.h"
+#include "user/controls/system_classes.h"
 #include "user/internal.h"
 #include "user/state.h"
 
@@ -150,7 +151,7 @@ WindowClass* findClass(LPCSTR name, HINSTANCE) {
     if (!name) return nullptr;
     for (auto& cls : state().classes)
         if (sameName(cls->name, name)) return cls.get();
-    return nullptr;
+    return controls::systemClass(name);
 }
 
 std::string describeRect(const Rect& r) {
@@ -321,7 +322,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
     WindowClass* cls = findClass(className, instance);
-    if (!cls) return FALSE;
+    if (!cls || controls::isSystemClass(cls)) return FALSE;
     for (auto& w : state().windows)
         if (w && w->windowClass == cls) return FALSE;
     std::erase_if(state().classes, [cls](const auto& c) { return c.get() == cls; });

@@ -59,6 +59,12 @@ HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND window);
 
+// While a window holds the capture, every mouse message goes to it, in its
+// client coordinates, wherever the cursor is.
+HWND SetCapture(HWND window);
+void ReleaseCapture();
+HWND GetCapture();
+
 HCURSOR SetCursor(HCURSOR cursor);
 int16_t ShowCursor(BOOL show);
 void GetCursorPos(POINT* point);

@@ -1,0 +1,25 @@
+// The few shapes the controls are drawn from, all made of FillRect: solid
+// boxes, one-pixel frames and lines, and the dotted focus rectangle.
+#pragma once
+
+#include "platform.h"
+
+namespace platform::user::controls {
+
+void fillBox(HDC dc, const RECT& box, COLORREF colour);
+// A frame `thickness` pixels wide just inside `box`.
+void frameBox(HDC dc, const RECT& box, COLORREF colour, int thickness = 1);
+void horizontalLine(HDC dc, int left, int right, int y, COLORREF colour);
+void verticalLine(HDC dc, int x, int top, int bottom, COLORREF colour);
+// Every other pixel of the frame just inside `box`, in black, starting with
+// the top-left corner.
+void dottedFrame(HDC dc, const RECT& box);
+// A 32 x 32 icon with its top-left at (x, y); its transparent pixels are
+// left as they are.
+void drawIconAt(HDC dc, int x, int y, HICON icon);
+
+RECT box16(int left, int top, int right, int bottom);
+RECT inset(const RECT& box, int by);
+RECT clientBox(HWND window);
+
+}  // namespace platform::user::controls

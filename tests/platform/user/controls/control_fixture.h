@@ -1,0 +1,149 @@
+// A parent window with the controls of one test in it, the WM_COMMAND
+// notifications the parent heard, input fed in as the host would give it,
+// and the screen's pixels to look at.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/clock.h"
+#include "display/backend.h"
+#include "gdi/screen.h"
+#include "support/fake_backend.h"
+#include "support/message_recorder.h"
+#include "user/internal.h"
+
+namespace controls_test {
+
+using testing_support::MessageRecorder;
+
+// One WM_COMMAND as the parent received it, unpacked the 16-bit way.
+struct Notification {
+    WORD id;
+    HWND control;
+    WORD code;
+    bool operator==(const Notification&) const = default;
+};
+
+inline constexpr uint32_t kWhite = 0xFFFFFF;
+inline constexpr uint32_t kBlack = 0x000000;
+inline constexpr uint32_t kFace = 0xC0C0C0;
+inline constexpr uint32_t kShadow = 0x808080;
+inline constexpr uint32_t kHighlight = 0x000080;
+
+class ControlTest : public ::testing::Test {
+protected:
+    static constexpr int kParentX = 100;
+    static constexpr int kParentY = 100;
+
+    void SetUp() override {
+        testing_support::resetPlatform();
+        MessageRecorder::registerClass();
+        recorder().clear();
+        recorder().answer = nullptr;
+        parent = CreateWindow("RecorderWindow", "", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 300,
+                              200, HWND{}, HMENU{}, HINSTANCE{1}, nullptr);
+        ASSERT_NE(parent, HWND{});
+    }
+    void TearDown() override { recorder().answer = nullptr; }
+
+    static MessageRecorder& recorder() { return MessageRecorder::instance(); }
+
+    HWND control(LPCSTR className, LPCSTR text, DWORD style, WORD id, int x = 10, int y = 10,
+                 int width = 80, int height = 28) {
+        const HWND w = CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style,
+                                    static_cast<int16_t>(x), static_cast<int16_t>(y),
+                                    static_cast<int16_t>(width), static_cast<int16_t>(height),
+                                    parent, static_cast<HMENU>(id), HINSTANCE{1}, nullptr);
+        EXPECT_NE(w, HWND{}) << className;
+        return w;
+    }
+
+    std::vector<Notification> notifications() const {
+        std::vector<Notification> out;
+        for (const auto& m : recorder().of(parent))
+            if (m.message == WM_COMMAND)
+                out.push_back({m.wParam, static_cast<HWND>(LOWORD(static_cast<DWORD>(m.lParam))),
+                               HIWORD(static_cast<DWORD>(m.lParam))});
+        return out;
+    }
+    std::vector<WORD> codes() const {
+        std::vector<WORD> out;
+        for (const Notification& n : notifications()) out.push_back(n.code);
+        return out;
+    }
+
+    // --- Input, delivered through the queue as the backend delivers it ---
+    static void deliver(platform::display::InputEvent e) {
+        platform::user::queueInput(e);
+        testing_support::pumpMessages();
+    }
+    // A point of a control's client area, in screen coordinates.
+    static POINT at(HWND w, int x, int y) {
+        const platform::Rect client = platform::user::clientAreaOnScreen(w);
+        return POINT{static_cast<int16_t>(client.left + x), static_cast<int16_t>(client.top + y)};
+    }
+    static void moveTo(POINT p) {
+        platform::display::InputEvent e;
+        e.kind = platform::display::InputEvent::Kind::MouseMove;
+        e.x = p.x;
+        e.y = p.y;
+        deliver(e);
+    }
+    static void button(bool down, bool shift = false) {
+        platform::display::InputEvent e;
+        e.kind = down ? platform::display::InputEvent::Kind::ButtonDown
+                      : platform::display::InputEvent::Kind::ButtonUp;
+        e.shift = shift;
+        deliver(e);
+    }
+    static void clickAt(POINT p) {
+        moveTo(p);
+        button(true);
+        button(false);
+    }
+    static void key(WPARAM vk, bool down) {
+        platform::display::InputEvent e;
+        e.kind = down ? platform::display::InputEvent::Kind::KeyDown
+                      : platform::display::InputEvent::Kind::KeyUp;
+        e.vk = vk;
+        deliver(e);
+    }
+    static void press(WPARAM vk) {
+        key(vk, true);
+        key(vk, false);
+    }
+    // Characters as the host's text input gives them (a double-byte one as
+    // lead << 8 | trail).
+    static void type(std::initializer_list<uint16_t> chars) {
+        for (uint16_t ch : chars) {
+            platform::display::InputEvent e;
+            e.kind = platform::display::InputEvent::Kind::Char;
+            e.ch = ch;
+            deliver(e);
+        }
+    }
+    static void typeText(const char* text) {
+        for (const char* c = text; *c; ++c) type({static_cast<uint16_t>(static_cast<uint8_t>(*c))});
+    }
+    static void passTime(uint32_t ms) {
+        platform::clock().advanceTo(platform::clock().now() + ms);
+        testing_support::pumpMessages();
+    }
+
+    // --- The screen ---
+    static uint32_t pixel(POINT p) { return platform::gdi::screen().rgbAt(p.x, p.y); }
+    static uint32_t pixelOf(HWND w, int x, int y) { return pixel(at(w, x, y)); }
+    static int countIn(HWND w, const RECT& r, uint32_t colour) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += pixelOf(w, x, y) == colour;
+        return n;
+    }
+    static void paintNow() { testing_support::pumpMessages(); }
+
+    HWND parent{};
+};
+
+}  // namespace controls_test
