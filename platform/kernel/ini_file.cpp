@@ -34,6 +34,19 @@ bool hasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// A lead byte with nothing after it would take the ']' or '=' written after
+// the name for its second byte, and the name would never read back.
+bool endsInHalfACharacter(std::string_view text) {
+    size_t last = 0;
+    for (size_t at = 0; at < text.size(); at += charLength(text, at)) last = at;
+    return !text.empty() && last == text.size() - 1 &&
+           isLeadByte(static_cast<unsigned char>(text.back()));
+}
+
+// Some editors begin a text file with the UTF-8 byte-order mark; it is no
+// part of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 IniFile::IniFile(std::string bytes) : bytes_(std::move(bytes)) {
@@ -43,6 +56,10 @@ IniFile::IniFile(std::string bytes) : bytes_(std::move(bytes)) {
 void IniFile::parse() {
     lines_.clear();
     size_t at = 0;
+    if (std::string_view(bytes_).starts_with(kByteOrderMark)) {
+        at = kByteOrderMark.size();
+        lines_.push_back(Line{{0, at}, at, Kind::Other, {}, {}});
+    }
     while (at < bytes_.size()) {
         size_t contentEnd = bytes_.find_first_of("\r\n", at);
         if (contentEnd == std::string::npos) contentEnd = bytes_.size();
@@ -132,6 +149,7 @@ bool IniFile::canStore(std::string_view section, std::string_view key, std::stri
     if (section.empty() || key.empty()) return false;
     if (hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value))
         return false;
+    if (endsInHalfACharacter(section) || endsInHalfACharacter(key)) return false;
     return !containsSingleByte(section, ']') && !containsSingleByte(key, '=') &&
            key.front() != '[' && key.front() != ';';
 }
@@ -152,7 +170,10 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
     if (!lines) {
         const std::string_view eol = lineEndingNear(lines_.empty() ? 0 : lines_.size() - 1);
         std::string added;
-        if (!bytes_.empty() && bytes_.back() != '\n' && bytes_.back() != '\r') added += eol;
+        const bool onlyTheMark = bytes_.size() == kByteOrderMark.size() &&
+                                 std::string_view(bytes_).starts_with(kByteOrderMark);
+        if (!bytes_.empty() && !onlyTheMark && bytes_.back() != '\n' && bytes_.back() != '\r')
+            added += eol;
         added.append("[").append(section).append("]").append(eol);
         added.append(key).append("=").append(value).append(eol);
         bytes_ += added;

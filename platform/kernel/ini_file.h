@@ -9,7 +9,8 @@
 // names and values lose their leading and trailing blanks (space, tab). The
 // first section of a name and the first key of a name in it win. The second
 // byte of a double-byte character is never taken for '[', ']', '=' or a
-// blank, nor case-folded. A NUL byte ends what is read of its line.
+// blank, nor case-folded. A NUL byte ends what is read of its line. A UTF-8
+// byte-order mark at the start is kept but not read.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,8 @@ public:
 
     // Whether the names and the value can be written so that they read back:
     // non-empty names, no line ends or NUL bytes, no ']' in a section name,
-    // no '=' in a key and no key that would read as a section or comment.
+    // no '=' in a key, no key that would read as a section or comment, and no
+    // name ending in the lead byte of a double-byte character.
     static bool canStore(std::string_view section, std::string_view key, std::string_view value);
 
     // Sets the key's value: replaces the value bytes of an existing key; adds

@@ -61,6 +61,7 @@ TEST(IniFileTest, Reads) {
         {"lead byte ending a value keeps the line end", "[s]\nk=\x83\nj=2\n", "s", "j", "2"},
         {"lead byte ending a value", "[s]\nk=a\x83\r\nj=2\n", "s", "k", "a\x83"},
         {"lead byte before a blank", "[s]\nk=\x83 \n", "s", "k", "\x83"},
+        {"byte-order mark before the first section", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "s", "k", "v"},
         {"long line", "[s]\nk=" + std::string(100000, 'x') + "\n", "s", "k",
          std::string(100000, 'x')},
     };
@@ -114,6 +115,9 @@ TEST(IniFileTest, SettingAValueChangesOnlyItsBytes) {
          "[a]\r\n[" + kSection + "]\r\n" + kKey + "=\x91\x92\r\n"},
         {"value ending in a lead byte", "[s]\nk=1\nj=2\n", "s", "k", "x\x83",
          "[s]\nk=x\x83\nj=2\n"},
+        {"byte-order mark kept, first section found", "\xEF\xBB\xBF[s]\r\nk=1\r\n", "S", "k", "2",
+         "\xEF\xBB\xBF[s]\r\nk=2\r\n"},
+        {"byte-order mark alone", "\xEF\xBB\xBF", "s", "k", "v", "\xEF\xBB\xBF[s]\r\nk=v\r\n"},
     };
     for (const EditCase& c : cases) {
         ASSERT_TRUE(IniFile::canStore(c.section, c.key, c.value)) << c.name;
@@ -161,6 +165,10 @@ TEST(IniFileTest, RefusesWhatWouldNotReadBack) {
         {"line feed in a key", "s", "a\nb", "v", false},
         {"CR in a section", "a\rb", "k", "v", false},
         {"NUL in a value", "s", "k", std::string("a\0b", 3), false},
+        {"section ending in a lone lead byte", "s\x83", "k", "v", false},
+        {"key ending in a lone lead byte", "s", "k\x83 ", "v", false},
+        {"names ending in a whole character", kSection, kKey, "v", true},
+        {"lead byte inside a name", "a\x83 b", "k", "v", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IniFile::canStore(c.section, c.key, c.value), c.storable) << c.name;
