@@ -1,8 +1,8 @@
 #include "core/config.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+
+#include "kernel/file_replace.h"
 
 namespace platform {
 
@@ -28,8 +28,7 @@ std::string resolveWindowsDirectory() {
 const std::string& windowsDirectory() {
     static const std::string directory = [] {
         std::string dir = resolveWindowsDirectory();
-        std::error_code ignored;
-        std::filesystem::create_directories(dir, ignored);
+        kernel::makePrivateDirectory(dir);  // it holds the password's stored form
         return dir;
     }();
     return directory;

@@ -31,7 +31,8 @@ Config& config();
 
 // The Windows directory (control.ini, the instance lock): the configured one,
 // else $TALMIR_WINDIR, else $XDG_CONFIG_HOME/talmir, else ~/.config/talmir.
-// Created when missing. Resolved once and then fixed for the run.
+// Created when missing, readable by its owner only. Resolved once and then
+// fixed for the run.
 const std::string& windowsDirectory();
 
 }  // namespace platform

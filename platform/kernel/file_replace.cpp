@@ -1,12 +1,18 @@
 #include "kernel/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include "kernel/faults.h"
 
@@ -16,13 +22,17 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     // Closes now, reporting whether the close (the last chance for a write
     // error to show) succeeded.
     bool close() {
@@ -45,21 +55,132 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The file a write must replace: the target of a symbolic link, so that the
-// link itself stays.
-std::string replacedPath(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+struct PathParts {
+    std::string directory;
+    std::string name;
+};
+
+PathParts splitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-mode_t newFileMode(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+bool inGroup(gid_t group) {
+    if (group == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[static_cast<size_t>(i)] == group) return true;
+    return false;
+}
+
+// The write bit of the class this user falls in, as the permission check
+// chooses it. The superuser may write whatever some class may write, but a
+// file that nobody may write is read-only for the superuser too.
+bool permitsWriting(const struct stat& info) {
+    if (::geteuid() == 0) return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) != 0;
+    if (inGroup(info.st_gid)) return (info.st_mode & S_IWGRP) != 0;
+    return (info.st_mode & S_IWOTH) != 0;
+}
+
+// The copies replaceFile names are ".<name>.XXXXXX.new", six letters or
+// digits in the middle.
+constexpr std::string_view kCopySuffix = ".new";
+constexpr size_t kCopyTagLength = 6;
+
+std::string copyPrefix(const std::string& name) {
+    return "." + name + ".";
+}
+
+bool isCopyName(std::string_view entry, const std::string& name) {
+    const std::string prefix = copyPrefix(name);
+    if (entry.size() != prefix.size() + kCopyTagLength + kCopySuffix.size() ||
+        !entry.starts_with(prefix) || !entry.ends_with(kCopySuffix))
+        return false;
+    for (const char c : entry.substr(prefix.size(), kCopyTagLength))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+std::string randomCopyName(const PathParts& parts) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[kCopyTagLength] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        static unsigned counter = 0;
+        const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+        for (size_t i = 0; i < sizeof random; ++i)
+            random[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    std::string tag;
+    for (const unsigned char r : random) tag.push_back(kLetters[r % (sizeof kLetters - 1)]);
+    return parts.directory + "/" + copyPrefix(parts.name) + tag + std::string(kCopySuffix);
+}
+
+// The new file while it is written: unnamed (O_TMPFILE) where the file
+// system allows, else under a copy name from the start.
+struct NewFile {
+    FileDescriptor fd;
+    std::string name;  // empty while unnamed
+};
+
+bool openUnnamed(const PathParts& parts, NewFile& file) {
+    file.name.clear();
+    const int fd = ::open(parts.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    file.fd.reset(fd);
+    return true;
+}
+
+bool openNamed(const PathParts& parts, NewFile& file) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = randomCopyName(parts);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return false;
+        file.fd.reset(fd);
+        file.name = std::move(name);
+        return true;
+    }
+    return false;
+}
+
+// Gives an unnamed file its copy name, through /proc's view of the
+// descriptor. False (errno set) when that view is missing.
+bool nameUnnamed(const PathParts& parts, NewFile& file) {
+    const std::string self = "/proc/self/fd/" + std::to_string(file.fd.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = randomCopyName(parts);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            file.name = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// The permissions and owner the new file must have: the replaced file's,
+// or the owner's alone for a file that is new.
+bool setModeAndOwner(int fd, const std::optional<struct stat>& old) {
+    if (!old) return ::fchmod(fd, 0600) == 0;
+    struct stat mine {};
+    if (::fstat(fd, &mine) != 0) return false;
+    if ((mine.st_uid != old->st_uid || mine.st_gid != old->st_gid) &&
+        ::fchown(fd, old->st_uid, old->st_gid) != 0)
+        return false;
+    return ::fchmod(fd, old->st_mode & 07777) == 0;
+}
+
+bool fill(NewFile& file, std::string_view bytes, const std::optional<struct stat>& old) {
+    return setModeAndOwner(file.fd.get(), old) && writeAll(file.fd.get(), bytes) &&
+           ::fsync(file.fd.get()) == 0;
 }
 
 void syncDirectory(const std::string& directory) {
@@ -71,7 +192,7 @@ void syncDirectory(const std::string& directory) {
 
 FileRead readWholeFile(const std::string& path, size_t maxBytes) {
     FileRead result;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) result.status = FileRead::Status::Missing;
         return result;
@@ -88,29 +209,67 @@ FileRead readWholeFile(const std::string& path, size_t maxBytes) {
         result.bytes.append(buffer, static_cast<size_t>(got));
     }
     result.status = FileRead::Status::Read;
+    result.writable = permitsWriting(info) && ::access(path.c_str(), W_OK) == 0;
     return result;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes) {
-    const std::string target = replacedPath(path);
-    const size_t slash = target.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = directory + "/." + name + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0) return false;
+std::string replacedPath(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
 
-    const bool written = ::fchmod(fd.get(), newFileMode(target)) == 0 &&
-                         writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() &&
-                         !faults::shouldFail(faults::Kind::ProfileReplace) &&
-                         ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written) {
-        ::unlink(temporary.c_str());
+bool replaceFile(const std::string& path, std::string_view bytes) {
+    const PathParts parts = splitPath(path);
+    std::optional<struct stat> old;
+    if (struct stat info{}; ::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return false;
+        old = info;
+    }
+
+    NewFile file;
+    bool named = false;
+    if (openUnnamed(parts, file)) {
+        if (!fill(file, bytes, old)) return false;  // nothing was ever named
+        named = nameUnnamed(parts, file);
+        if (!named && errno != ENOENT) return false;
+        // No /proc to name it through: write it again under a name.
+    }
+    if (!named) {
+        if (!openNamed(parts, file)) return false;
+        if (!fill(file, bytes, old)) {
+            ::unlink(file.name.c_str());
+            return false;
+        }
+    }
+    if (!file.fd.close() || faults::shouldFail(faults::Kind::ProfileReplace) ||
+        ::rename(file.name.c_str(), path.c_str()) != 0) {
+        ::unlink(file.name.c_str());
         return false;
     }
-    syncDirectory(directory);
+    syncDirectory(parts.directory);
     return true;
+}
+
+void removeStaleCopies(const std::string& path) {
+    const PathParts parts = splitPath(path);
+    DIR* directory = ::opendir(parts.directory.c_str());
+    if (!directory) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(directory))
+        if (isCopyName(entry->d_name, parts.name)) stale.emplace_back(entry->d_name);
+    ::closedir(directory);
+    for (const std::string& name : stale) ::unlink((parts.directory + "/" + name).c_str());
+}
+
+bool makePrivateDirectory(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return true;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, error);
+    if (::mkdir(path.c_str(), 0700) == 0) return ::chmod(path.c_str(), 0700) == 0;
+    return std::filesystem::is_directory(path, error);  // made by someone else meanwhile
 }
 
 }  // namespace platform::kernel

@@ -1,4 +1,5 @@
-// Whole-file reads and atomic whole-file replacement, for the profile files.
+// Whole-file reads and atomic whole-file replacement, for the profile files
+// and the other files the platform writes whole.
 #pragma once
 
 #include <cstddef>
@@ -11,18 +12,39 @@ struct FileRead {
     enum class Status { Read, Missing, Failed };
     Status status = Status::Failed;
     std::string bytes;
+    // Read only: whether the file's permissions let this user write it. A
+    // file that nobody may write is read-only for the superuser too.
+    bool writable = false;
 };
 
 // Missing when nothing is at `path`; Failed when something is there that
-// cannot be read (a directory, no permission, larger than `maxBytes`).
+// cannot be read (anything but a regular file, no permission, larger than
+// `maxBytes`). Never blocks: a FIFO or a device is opened without waiting
+// and then refused.
 FileRead readWholeFile(const std::string& path, size_t maxBytes);
 
-// Writes `bytes` to a new file beside `path` (through a symbolic link, beside
-// its target), flushes it to the disk and renames it over `path`, so that a
-// crash or a full disk at any moment leaves either the old file or the new
-// one, never a mixture. On failure the old file is untouched and the new one
-// removed. A new file gets the permissions fopen would give it; a replaced
-// one keeps its own.
+// The file a write at `path` replaces: the target of a symbolic link, so
+// that the link itself stays; else `path`.
+std::string replacedPath(const std::string& path);
+
+// Writes `bytes` to a new file beside `path` (a resolved path), flushes it to
+// the disk and renames it over `path`, so that a crash or a full disk at any
+// moment leaves either the old file or the new one, never a mixture. The new
+// file has no name until it is complete where the file system allows, so
+// that a crash while it is written leaves nothing behind. On failure the old
+// file is untouched and the new one removed. A new file is readable by its
+// owner only; a replaced one keeps its permissions and owner, and when the
+// owner cannot be kept nothing is written.
 bool replaceFile(const std::string& path, std::string_view bytes);
+
+// Removes the copies that replaceFile names while it works on `path` and
+// that a crash between naming and renaming left behind. Only safe while
+// every writer of `path` is kept out (see FileLock).
+void removeStaleCopies(const std::string& path);
+
+// Creates the directory readable by its owner only (missing parents as
+// ordinary directories); an existing one keeps its mode. True when a
+// directory is there afterwards.
+bool makePrivateDirectory(const std::string& path);
 
 }  // namespace platform::kernel

@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/trace.h"
 #include "kernel/cp932.h"
+#include "kernel/file_lock.h"
 #include "kernel/file_replace.h"
 #include "kernel/ini_file.h"
 #include "platform.h"
@@ -64,13 +65,31 @@ int16_t copyKeyList(const std::vector<std::string>& keys, LPSTR buffer, int16_t 
 
 enum class Edit { Set, RemoveKey, RemoveSection };
 
+// Where the platform keeps the screen saver's password (code page 932
+// "スクリーン セーバー" / "パスワード"). Its stored form is as good as the
+// password to whoever can read it, so the trace shows only its length.
+constexpr std::string_view kPasswordSection =
+    "\x83\x58\x83\x4E\x83\x8A\x81\x5B\x83\x93 \x83\x5A\x81\x5B\x83\x6F\x81\x5B";
+constexpr std::string_view kPasswordKey = "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68";
+
+bool isPassword(LPCSTR section, LPCSTR key) {
+    const auto trim = [](std::string_view text) {
+        const size_t first = text.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return std::string_view();
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    };
+    return kernel::equalsIgnoreCase(trim(section), kPasswordSection) &&
+           kernel::equalsIgnoreCase(trim(key), kPasswordKey);
+}
+
 void traceWrite(Edit edit, LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR value) {
     if (edit == Edit::Set) {
-        platform::trace::Event("profile-write")
-            .text("file", file)
-            .text("section", section)
-            .text("key", key)
-            .text("value", value);
+        platform::trace::Event event("profile-write");
+        event.text("file", file).text("section", section).text("key", key);
+        if (isPassword(section, key))
+            event.num("length", static_cast<long long>(std::strlen(value)));
+        else
+            event.text("value", value);
     } else {
         platform::trace::Event event("profile-delete");
         event.text("file", file).text("section", section);
@@ -107,17 +126,28 @@ int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
 }
 
 // A null value removes the key, a null key the whole section. FALSE, with the
-// file left as it was, when the file cannot be read or replaced, or when the
-// names or the value could not be read back as written (line breaks, '=' in
-// a key, ']' in a section name, empty names).
+// file left as it was, when the file cannot be read or replaced, when it is
+// not a regular file or its permissions forbid writing it, or when the names
+// or the value could not be read back as written (line breaks, '=' in a key,
+// ']' in a section name, empty names, a name ending in half a character).
+//
+// The read, the change and the replace hold the file's lock, so that two
+// writers at once (two instances, or another program taking the same lock)
+// each see the other's change; the lock also makes it safe to clear the
+// copies a writer that crashed left behind.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     const std::optional<std::string> path = profilePath(file);
     if (!path || !section) return FALSE;
     const Edit edit = !key ? Edit::RemoveSection : (!value ? Edit::RemoveKey : Edit::Set);
     if (!kernel::IniFile::canStore(section, key ? key : "k", value ? value : "")) return FALSE;
 
-    kernel::FileRead read = kernel::readWholeFile(*path, kMaxProfileBytes);
+    const std::string target = kernel::replacedPath(*path);
+    const std::optional<kernel::FileLock> lock = kernel::FileLock::acquire(target);
+    if (!lock) return FALSE;
+    kernel::removeStaleCopies(target);
+    kernel::FileRead read = kernel::readWholeFile(target, kMaxProfileBytes);
     if (read.status == kernel::FileRead::Status::Failed) return FALSE;
+    if (read.status == kernel::FileRead::Status::Read && !read.writable) return FALSE;
     kernel::IniFile profile(std::move(read.bytes));
     bool changed = true;
     switch (edit) {
@@ -132,7 +162,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             break;
     }
     if (!changed) return TRUE;  // nothing to remove: the file stays as it is
-    if (!kernel::replaceFile(*path, profile.bytes())) return FALSE;
+    if (!kernel::replaceFile(target, profile.bytes())) return FALSE;
     traceWrite(edit, file, section, key, value);
     return TRUE;
 }

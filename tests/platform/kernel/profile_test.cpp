@@ -2,13 +2,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "core/config.h"
 #include "core/trace.h"
 #include "kernel/faults.h"
+#include "kernel/file_replace.h"
 #include "platform.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +32,14 @@ std::vector<std::string> filesIn(const std::string& directory) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+const std::vector<std::string> kOnlyTheFileAndItsLock = {".control.ini.lock", "control.ini"};
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
 }
 
 // Each test has a directory of its own, and control.ini by its full path.
@@ -134,7 +147,7 @@ TEST_F(ProfileTest, AWriteKeepsEveryOtherByte) {
     ASSERT_TRUE(WritePrivateProfileString("boot", "added", "yes", ini_.c_str()));
     expected.insert(expected.find("\r\n\r\n[Screen"), "\r\nadded=yes");
     EXPECT_EQ(readFile(ini_), expected);
-    EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{"control.ini"});
+    EXPECT_EQ(filesIn(dir_.path()), kOnlyTheFileAndItsLock);
 }
 
 TEST_F(ProfileTest, NullValueRemovesTheKeyAndNullKeyTheSection) {
@@ -165,8 +178,7 @@ TEST_F(ProfileTest, EachWriteIsTraced) {
     const std::string trace = readFile(tracePath);
     const std::string file = "file=\"" + ini_ + "\"";
     const std::string expected[] = {
-        "profile-write " + file +
-            " section=\"スクリーン セーバー\" key=\"パスワード\" value=\"ソ\\\"q\"",
+        "profile-write " + file + " section=\"スクリーン セーバー\" key=\"パスワード\" length=4",
         "profile-delete " + file + " section=\"スクリーン セーバー\" key=\"パスワード\"",
         "profile-delete " + file + " section=\"スクリーン セーバー\"",
     };
@@ -197,8 +209,7 @@ TEST_F(ProfileTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
     platform::faults::failAfter(platform::faults::Kind::ProfileReplace, 0);
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "new", ini_.c_str()));
     EXPECT_EQ(readFile(ini_), before);
-    EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{"control.ini"})
-        << "no temporary file left";
+    EXPECT_EQ(filesIn(dir_.path()), kOnlyTheFileAndItsLock) << "no temporary file left";
 
     const std::string fresh = dir_.file("fresh.ini");
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "new", fresh.c_str()));
@@ -207,6 +218,21 @@ TEST_F(ProfileTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
     platform::faults::clearAll();
     EXPECT_TRUE(WritePrivateProfileString("s", "k", "new", ini_.c_str()));
     EXPECT_EQ(read("s", "k"), "new");
+}
+
+TEST_F(ProfileTest, CopiesThatACrashLeftBehindGoWithTheNextWrite) {
+    writeFile(ini_, "[s]\r\nk=1\r\n");
+    // A process killed between writing its copy and the rename leaves the
+    // copy, with whatever password it held; names of other shapes stay.
+    writeFile(dir_.file(".control.ini.Ab12Cd.new"), "[s]\r\nk=secret\r\n");
+    writeFile(dir_.file(".control.ini.backup"), "mine");
+    writeFile(dir_.file(".other.ini.Ab12Cd.new"), "not ours");
+    writeFile(dir_.file("control.ini.bak"), "mine too");
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", ini_.c_str()));
+    EXPECT_EQ(
+        filesIn(dir_.path()),
+        (std::vector<std::string>{".control.ini.backup", ".control.ini.lock",
+                                  ".other.ini.Ab12Cd.new", "control.ini", "control.ini.bak"}));
 }
 
 TEST_F(ProfileTest, BadInputHasADefinedOutcome) {
@@ -244,14 +270,78 @@ TEST_F(ProfileTest, BadInputHasADefinedOutcome) {
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "1", dir_.file("no/such.ini").c_str()));
 }
 
-TEST_F(ProfileTest, AReplacedFileKeepsItsPermissionsAndLinks) {
-    writeFile(ini_, "[s]\nk=1\n");
+// The byte-order mark some editors write is no part of the first section's
+// name; a name ending in half a character would never read back.
+TEST_F(ProfileTest, TextQuirksAreReadAndRefusedSoThatWritesConverge) {
+    const std::string bom = "\xEF\xBB\xBF[Screen Saver.DUZIRIZ]\r\nPWProtected=0\r\n";
+    writeFile(ini_, bom);
+    EXPECT_EQ(GetPrivateProfileInt("Screen Saver.DUZIRIZ", "PWProtected", 7, ini_.c_str()), 0u);
+    ASSERT_TRUE(
+        WritePrivateProfileString("Screen Saver.DUZIRIZ", "PWProtected", "1", ini_.c_str()));
+    EXPECT_EQ(readFile(ini_), "\xEF\xBB\xBF[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n");
+
+    writeFile(ini_, "[s]\r\n");
+    EXPECT_FALSE(WritePrivateProfileString("s\x83", "k", "1", ini_.c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("s", "k\x83", "1", ini_.c_str()));
+    EXPECT_EQ(readFile(ini_), "[s]\r\n");
+}
+
+// What is not a regular file we may write reads as defaults and is never
+// written; above all, nothing blocks.
+TEST_F(ProfileTest, OnlyAWritableRegularFileIsReadOrReplaced) {
+    ASSERT_EQ(::mkfifo(ini_.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] { return read("s", "k"); });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading a FIFO blocks";
+        const int writer = ::open(ini_.c_str(), O_WRONLY | O_NONBLOCK);  // lets the reader go
+        reading.wait();
+        ::close(writer);
+    }
+    EXPECT_EQ(reading.get(), "<default>");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "1", ini_.c_str()));
+    struct stat info {};
+    ASSERT_EQ(::lstat(ini_.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    std::filesystem::remove(ini_);
+
+    // Read-only: readable, never replaced, even for a user the system would
+    // let write it.
+    writeFile(ini_, "[s]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(ini_.c_str(), 0444), 0);
+    EXPECT_EQ(read("s", "k"), "1");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", ini_.c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("s", nullptr, nullptr, ini_.c_str()));
+    EXPECT_EQ(readFile(ini_), "[s]\r\nk=1\r\n");
+    EXPECT_EQ(modeOf(ini_), 0444u);
+}
+
+// The file holds the stored password: what we create only its owner reads.
+TEST_F(ProfileTest, NewFilesArePrivateAndReplacedOnesKeepModeAndOwner) {
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", "1", ini_.c_str()));
+    EXPECT_EQ(modeOf(ini_), 0600u);
+    const std::string windows = dir_.file("new/windows");
+    platform::kernel::makePrivateDirectory(windows);
+    EXPECT_EQ(modeOf(windows), 0700u);
+    EXPECT_EQ(modeOf(dir_.file("new")), 0755u) << "parents are ordinary directories";
+    ::umask(mask);
+
     ASSERT_EQ(::chmod(ini_.c_str(), 0640), 0);
     ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", ini_.c_str()));
-    struct stat info {};
-    ASSERT_EQ(::stat(ini_.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(modeOf(ini_), 0640u);
+    if (::geteuid() == 0) {  // only the superuser can give a file away
+        ASSERT_EQ(::chown(ini_.c_str(), 4242, 4343), 0);
+        ASSERT_TRUE(WritePrivateProfileString("s", "k", "3", ini_.c_str()));
+        struct stat info {};
+        ASSERT_EQ(::stat(ini_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 4242u);
+        EXPECT_EQ(info.st_gid, 4343u);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
+}
 
+TEST_F(ProfileTest, AWriteThroughALinkReplacesItsTarget) {
+    writeFile(ini_, "[s]\nk=2\n");
     const std::string link = dir_.file("link.ini");
     std::filesystem::create_symlink(ini_, link);
     ASSERT_TRUE(WritePrivateProfileString("s", "k", "3", link.c_str()));
