@@ -1,5 +1,7 @@
 #include "display/sdl_keys.h"
 
+#include <string_view>
+
 #include "platform.h"
 
 namespace platform::display {
@@ -43,7 +45,47 @@ uint16_t fromPosition(SDL_Scancode code) {
     return 0;
 }
 
+// What Shift makes of the keys that are not letters.
+constexpr std::string_view kUnshifted = "1234567890-=[]\\;',./`";
+constexpr std::string_view kShifted = "!@#$%^&*()_+{}|:\"<>?~";
+static_assert(kUnshifted.size() == kShifted.size());
+
+uint8_t fromKeypad(SDL_Keycode sym, bool numLock) {
+    switch (sym) {
+        case SDLK_KP_DIVIDE:
+            return '/';
+        case SDLK_KP_MULTIPLY:
+            return '*';
+        case SDLK_KP_MINUS:
+            return '-';
+        case SDLK_KP_PLUS:
+            return '+';
+        default:
+            break;
+    }
+    if (!numLock) return 0;
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<uint8_t>('1' + (sym - SDLK_KP_1));
+    if (sym == SDLK_KP_0) return '0';
+    if (sym == SDLK_KP_PERIOD) return '.';
+    return 0;
+}
+
 }  // namespace
+
+uint8_t characterOfKey(const SDL_Keysym& key) {
+    if (key.mod & (KMOD_CTRL | KMOD_ALT)) return 0;
+    if (const uint8_t c = fromKeypad(key.sym, (key.mod & KMOD_NUM) != 0)) return c;
+    if (key.sym < 0x20 || key.sym > 0x7E) return 0;
+    const auto c = static_cast<char>(key.sym);
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    if (c >= 'a' && c <= 'z') {
+        const bool upper = shift != ((key.mod & KMOD_CAPS) != 0);
+        return static_cast<uint8_t>(upper ? c - 'a' + 'A' : c);
+    }
+    if (!shift) return static_cast<uint8_t>(c);
+    const size_t at = kUnshifted.find(c);
+    return static_cast<uint8_t>(at == std::string_view::npos ? c : kShifted[at]);
+}
 
 uint16_t virtualKeyOf(const SDL_Keysym& key) {
     if (const uint16_t vk = fromSymbol(key.sym)) return vk;

@@ -66,4 +66,40 @@ TEST(SdlKeys, LettersAndDigitsOfOtherLayoutsFollowTheKeyPosition) {
     EXPECT_EQ(virtualKeyOf(key(SDLK_z, SDL_SCANCODE_W)), 'Z');  // the symbol wins when it is one
 }
 
+TEST(SdlKeys, WithTheInputMethodBypassedKeysTypeTheirOwnCharacters) {
+    using platform::display::characterOfKey;
+    const auto with = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Keysym k = key(sym);
+        k.mod = mod;
+        return k;
+    };
+    const struct {
+        SDL_Keysym key;
+        uint8_t ch;
+    } cases[] = {
+        {with(SDLK_a, KMOD_NONE), 'a'},
+        {with(SDLK_a, KMOD_LSHIFT), 'A'},
+        {with(SDLK_a, KMOD_CAPS), 'A'},
+        {with(SDLK_a, KMOD_CAPS | KMOD_RSHIFT), 'a'},
+        {with(SDLK_1, KMOD_NONE), '1'},
+        {with(SDLK_1, KMOD_LSHIFT), '!'},
+        {with(SDLK_1, KMOD_CAPS), '1'},  // Caps Lock is for letters only
+        {with(SDLK_SLASH, KMOD_LSHIFT), '?'},
+        {with(SDLK_BACKSLASH, KMOD_LSHIFT), '|'},
+        {with(SDLK_QUOTE, KMOD_LSHIFT), '"'},
+        {with(SDLK_SPACE, KMOD_NONE), ' '},
+        {with(SDLK_KP_7, KMOD_NUM), '7'},
+        {with(SDLK_KP_7, KMOD_NONE), 0},  // without Num Lock it is Home
+        {with(SDLK_KP_PLUS, KMOD_NONE), '+'},
+        {with(SDLK_a, KMOD_LCTRL), 0},
+        {with(SDLK_a, KMOD_LALT), 0},
+        {with(SDLK_RETURN, KMOD_NONE), 0},  // control characters come from the keys' messages
+        {with(SDLK_BACKSPACE, KMOD_NONE), 0},
+        {with(SDLK_F1, KMOD_NONE), 0},
+        {with(0x00E9, KMOD_NONE), 0},  // é has no single-byte code page 932 form
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(characterOfKey(c.key), c.ch) << SDL_GetKeyName(c.key.sym) << " mod " << c.key.mod;
+}
+
 }  // namespace
