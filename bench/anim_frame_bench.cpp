@@ -8,6 +8,7 @@
 #include "anim/scene.h"
 #include "anim_support.h"
 #include "display/backend.h"
+#include "gdi/screen.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void BM_SceneFrame(benchmark::State& state, platform::DisplayKind kind) {
     double presented = 0;
     for (auto _ : state) {
         scene.RunFrame();
-        platform::display::backend().present();
+        platform::display::backend().present(platform::gdi::screen());
         for (int i = 0; i < kParticleCount; ++i)
             presented +=
                 double(theScene.particles[i].dirtyWidth) * theScene.particles[i].dirtyHeight;

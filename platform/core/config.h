@@ -1,6 +1,7 @@
-// The platform's run configuration: what the command line's platform options
-// chose. Filled by the start-up code before any global object of the program
-// is built; tests set it directly. Every field has a usable default.
+// The run's configuration: what the command line's platform options chose.
+// A plain value: start-up reads it once and hands each part what it needs
+// (the backend its script and limit, GDI the screen's size and device kind,
+// KERNEL the Windows directory); no part looks it up later.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ enum class DisplayKind { Palette, TrueColor };
 
 struct Config {
     BackendKind backend = BackendKind::Headless;
-    std::string windowsDirectory;  // empty: resolved on first use (see windowsDirectory())
+    std::string windowsDirectory;  // empty: the default (see startup/run.h)
     int screenWidth = 640;
     int screenHeight = 480;
     bool screenGiven = false;  // --screen was given
@@ -26,13 +27,5 @@ struct Config {
     std::optional<uint32_t> runForMs;
     uint32_t startTick = 0;
 };
-
-Config& config();
-
-// The Windows directory (control.ini, the instance lock): the configured one,
-// else $TALMIR_WINDIR, else $XDG_CONFIG_HOME/talmir, else ~/.config/talmir.
-// Created when missing, readable by its owner only. Resolved once and then
-// fixed for the run.
-const std::string& windowsDirectory();
 
 }  // namespace platform

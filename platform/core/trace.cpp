@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/clock.h"
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 
 namespace platform::trace {
 
@@ -83,7 +83,7 @@ Event& Event::hex(std::string_view key, unsigned long value) {
 }
 
 Event& Event::text(std::string_view key, std::string_view cp932) {
-    if (active_) raw(key, quote(kernel::cp932ToUtf8(cp932)));
+    if (active_) raw(key, quote(cp932ToUtf8(cp932)));
     return *this;
 }
 

@@ -1,13 +1,19 @@
 #include "display/backend.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "core/config.h"
+#include "gdi/screen.h"
 
 namespace platform::display {
 
 namespace {
+
+class InertBackend : public Backend {
+public:
+    void present(gdi::Screen& screen) override { screen.clearDirty(); }
+    WaitOutcome wait(std::optional<uint32_t>) override { return WaitOutcome::Stop; }
+    void cursorVisibilityChanged(bool) override {}
+    void cursorMovedByProgram(int, int) override {}
+    void textInputChanged(bool) override {}
+};
 
 // Never destroyed: global objects of the program may still reach the
 // backend (through the cursor or the input method) while they are taken
@@ -17,23 +23,16 @@ std::unique_ptr<Backend>& slot() {
     return *instance;
 }
 
-std::unique_ptr<Backend> makeConfigured() {
-    if (config().backend == BackendKind::Headless) return makeHeadlessBackend();
-    std::unique_ptr<Backend> sdl = makeSdlBackend();
-    if (!sdl) std::exit(2);  // makeSdlBackend has said why
-    return sdl;
-}
-
 }  // namespace
 
 Backend& backend() {
-    std::unique_ptr<Backend>& b = slot();
-    if (!b) b = makeConfigured();
-    return *b;
+    static auto* inert = new InertBackend;
+    std::unique_ptr<Backend>& installed = slot();
+    return installed ? *installed : *inert;
 }
 
-void setBackend(std::unique_ptr<Backend> replacement) {
-    slot() = std::move(replacement);
+void installBackend(std::unique_ptr<Backend> backend) {
+    slot() = std::move(backend);
 }
 
 }  // namespace platform::display

@@ -1,13 +1,22 @@
 // The interface a screen backend implements. The platform calls it when the
 // program has nothing left to do (its queue is empty): the backend shows what
-// changed on the screen, then waits for input or for the next due timer.
+// changed on the screen it is handed, then waits for input or for the
+// deadline it is handed. Input goes into the sink the backend was built
+// with; a backend never reaches into the window manager or the drawing code.
 //   headless: virtual time, input from a script, frames dumped as PNG
 //   sdl:      a real host window, real time, host keyboard and mouse
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+
+#include "platform.h"
+
+namespace platform::gdi {
+class Screen;
+}
 
 namespace platform::display {
 
@@ -38,6 +47,14 @@ struct InputEvent {
     bool alt = false;
 };
 
+// Where a backend's input goes, and where it reads the cursor from (for
+// relative moves and to drop host motion that only echoes the program's own
+// cursor moves). Start-up connects it to the window manager; tests record.
+struct InputSink {
+    std::function<void(const InputEvent&)> deliver;
+    std::function<POINT()> cursor;
+};
+
 enum class WaitOutcome {
     Ready,  // input was delivered, or the deadline passed: the program runs on
     Stop,   // the run is over (script used up, --run-for reached, nothing can wake it)
@@ -47,12 +64,13 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Shows the screen's dirty areas (platform::gdi::screen().takeDirty()).
-    virtual void present() = 0;
+    // Shows the screen's dirty areas (and takes them). The screen stays the
+    // one to show until the next call.
+    virtual void present(gdi::Screen& screen) = 0;
 
-    // Waits until input arrives (handed to platform::user::queueInput) or the
-    // tick `deadline` is reached; no deadline means no timer is pending. The
-    // headless backend advances the virtual clock here.
+    // Waits until input arrives (handed to the sink) or the tick `deadline`
+    // is reached; no deadline means no timer is pending. The headless
+    // backend advances the virtual clock here.
     virtual WaitOutcome wait(std::optional<uint32_t> deadline) = 0;
 
     // What the program did to the host's view of it.
@@ -61,13 +79,10 @@ public:
     virtual void textInputChanged(bool enabled) = 0;      // WINNLSEnableIME
 };
 
-// The backend of this run, made on first use from platform::config().
+// The backend of this run, as start-up (or a test) installed it. Before one
+// is installed, and after it is removed, an inert one stands in: it shows
+// nothing and, having no input, stops the run when waited on.
 Backend& backend();
-
-// Replaces the backend (tests); null restores lazy creation.
-void setBackend(std::unique_ptr<Backend> replacement);
-
-std::unique_ptr<Backend> makeHeadlessBackend();
-std::unique_ptr<Backend> makeSdlBackend();  // null when no display can be opened
+void installBackend(std::unique_ptr<Backend> backend);
 
 }  // namespace platform::display

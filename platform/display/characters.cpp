@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 
 namespace platform::display {
 
@@ -21,7 +21,7 @@ size_t utf8Length(unsigned char lead) {
 std::vector<uint16_t> cp932Characters(std::string_view cp932) {
     std::vector<uint16_t> out;
     for (size_t at = 0; at < cp932.size();) {
-        const size_t length = kernel::charLength(cp932, at);
+        const size_t length = charLength(cp932, at);
         uint16_t ch = static_cast<unsigned char>(cp932[at]);
         if (length == 2)
             ch = static_cast<uint16_t>(ch << 8 | static_cast<unsigned char>(cp932[at + 1]));
@@ -32,12 +32,12 @@ std::vector<uint16_t> cp932Characters(std::string_view cp932) {
 }
 
 std::string utf8ToCp932Dropping(std::string_view utf8) {
-    if (auto whole = kernel::utf8ToCp932(utf8)) return *whole;
+    if (auto whole = utf8ToCp932(utf8)) return *whole;
     std::string out;
     for (size_t at = 0; at < utf8.size();) {
         const size_t length =
             std::min(utf8Length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
-        if (auto one = kernel::utf8ToCp932(utf8.substr(at, length))) out += *one;
+        if (auto one = utf8ToCp932(utf8.substr(at, length))) out += *one;
         at += length;
     }
     return out;

@@ -1,12 +1,7 @@
 #include "display/headless.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/clock.h"
-#include "core/config.h"
 #include "gdi/screen.h"
-#include "user/internal.h"
 
 namespace platform::display {
 
@@ -22,35 +17,7 @@ void advanceBy(uint64_t ms) {
     if (ms > 0) clock().advanceTo(clock().now() + static_cast<uint32_t>(ms));
 }
 
-struct PreparedScript {
-    bool done = false;
-    std::string error;
-    std::optional<Script> script;
-};
-
-PreparedScript& prepared() {
-    static PreparedScript instance;
-    return instance;
-}
-
-// C stdio rather than streams: this runs before the program's global
-// objects are built, and the standard streams may not be ready yet.
-bool readAll(const std::string& path, std::string* out) {
-    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out->append(buffer, n);
-    const bool good = !std::ferror(file);
-    if (file != stdin) std::fclose(file);
-    return good;
-}
-
 }  // namespace
-
-InputSink userInputSink() {
-    return {user::queueInput, user::cursorPosition};
-}
 
 HeadlessBackend::HeadlessBackend(std::optional<Script> script, std::optional<uint32_t> runForMs,
                                  InputSink sink)
@@ -58,8 +25,9 @@ HeadlessBackend::HeadlessBackend(std::optional<Script> script, std::optional<uin
     if (runForMs) limitLeft_ = *runForMs;
 }
 
-void HeadlessBackend::present() {
-    gdi::screen().clearDirty();
+void HeadlessBackend::present(gdi::Screen& screen) {
+    screen.clearDirty();
+    shown_ = &screen;
 }
 
 bool HeadlessBackend::passTime(uint64_t ms) {
@@ -79,7 +47,7 @@ HeadlessBackend::Step HeadlessBackend::runCommand(const ScriptCommand& command) 
             waitLeft_ = command.ms;
             return Step::Continue;
         case ScriptCommand::Kind::Snapshot:
-            gdi::writeSnapshot(gdi::screen(), command.path.c_str());
+            if (shown_) gdi::writeSnapshot(*shown_, command.path.c_str());
             return Step::Continue;
         case ScriptCommand::Kind::MoveBy: {
             const POINT at = sink_.cursor();
@@ -100,10 +68,13 @@ HeadlessBackend::Step HeadlessBackend::runCommand(const ScriptCommand& command) 
 WaitOutcome HeadlessBackend::wait(std::optional<uint32_t> deadline) {
     // A deadline that is due already cannot be what the program waits for
     // (it would have taken that timer), so it wakes nothing.
-    const std::optional<uint64_t> timerIn =
-        deadline && msUntil(*deadline) > 0 ? std::optional(msUntil(*deadline)) : std::nullopt;
+    const bool timerPending = deadline && msUntil(*deadline) > 0;
     for (;;) {
         if (limitLeft_ && *limitLeft_ == 0) return WaitOutcome::Stop;
+        // Measured afresh after each step: a run of waits that are each
+        // shorter than the time to the timer reaches it once their sum does.
+        const std::optional<uint64_t> timerIn =
+            timerPending ? std::optional(msUntil(*deadline)) : std::nullopt;
         if (waitLeft_) {
             const bool timerFirst = timerIn && *timerIn <= *waitLeft_;
             const uint64_t step = timerFirst ? *timerIn : *waitLeft_;
@@ -125,42 +96,6 @@ WaitOutcome HeadlessBackend::wait(std::optional<uint32_t> deadline) {
         }
         return passTime(*timerIn) ? WaitOutcome::Ready : WaitOutcome::Stop;
     }
-}
-
-std::string prepareScript() {
-    PreparedScript& p = prepared();
-    if (p.done) return p.error;
-    p.done = true;
-    const std::string& path = config().scriptPath;
-    if (path.empty()) return "";
-    std::string text;
-    if (!readAll(path, &text)) {
-        p.error = "cannot read the script \"" + path + "\"";
-        return p.error;
-    }
-    ScriptParseResult parsed = parseScript(text);
-    if (!parsed.ok()) {
-        p.error = "script \"" + path + "\", " + parsed.error;
-        return p.error;
-    }
-    p.script = std::move(parsed.script);
-    return "";
-}
-
-const Script* preparedScript() {
-    prepareScript();
-    return prepared().script ? &*prepared().script : nullptr;
-}
-
-std::unique_ptr<Backend> makeHeadlessBackend() {
-    const std::string error = prepareScript();
-    if (!error.empty()) {
-        std::fprintf(stderr, "talmir: %s\n", error.c_str());
-        std::exit(2);
-    }
-    std::optional<Script> script;
-    if (const Script* s = preparedScript()) script = *s;
-    return std::make_unique<HeadlessBackend>(std::move(script), config().runForMs, userInputSink());
 }
 
 }  // namespace platform::display

@@ -8,30 +8,19 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 
 #include "display/backend.h"
 #include "display/script.h"
-#include "platform.h"
 
 namespace platform::display {
-
-// Where the backend's input goes and where it reads the cursor from (for
-// `moveby`); USER's by default, a recorder in tests.
-struct InputSink {
-    std::function<void(const InputEvent&)> deliver;
-    std::function<POINT()> cursor;
-};
-InputSink userInputSink();
 
 class HeadlessBackend : public Backend {
 public:
     // No script: the run lasts while the program has timers (or the limit).
     HeadlessBackend(std::optional<Script> script, std::optional<uint32_t> runForMs, InputSink sink);
 
-    void present() override;
+    void present(gdi::Screen& screen) override;
     WaitOutcome wait(std::optional<uint32_t> deadline) override;
     void cursorVisibilityChanged(bool) override {}
     void cursorMovedByProgram(int, int) override {}
@@ -44,19 +33,12 @@ private:
     // clock then stands at the limit).
     bool passTime(uint64_t ms);
 
+    const gdi::Screen* shown_ = nullptr;  // what `snapshot` writes
     std::optional<Script> script_;
     size_t next_ = 0;
     std::optional<uint64_t> waitLeft_;   // the running `wait` command
     std::optional<uint64_t> limitLeft_;  // until --run-for is reached
     InputSink sink_;
 };
-
-// Reads and parses the script named by platform::config().scriptPath ("-":
-// standard input). Done once; later calls return the first outcome. Returns
-// "" when there is no script or it is good, else a one-line error.
-std::string prepareScript();
-
-// The script prepareScript() read (null when there is none or it was bad).
-const Script* preparedScript();
 
 }  // namespace platform::display

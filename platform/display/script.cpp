@@ -3,8 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "core/cp932.h"
 #include "display/characters.h"
-#include "kernel/cp932.h"
 #include "platform.h"
 
 namespace platform::display {
@@ -165,7 +165,7 @@ std::vector<InputEvent> keyStroke(std::string_view keyText) {
 }
 
 std::vector<InputEvent> typedText(std::string_view utf8) {
-    const auto cp932 = kernel::utf8ToCp932(utf8);
+    const auto cp932 = utf8ToCp932(utf8);
     if (!cp932) throw LineError{"the text has characters code page 932 cannot hold"};
     std::vector<InputEvent> out;
     for (uint16_t ch : cp932Characters(*cp932)) {

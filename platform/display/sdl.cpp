@@ -1,5 +1,4 @@
-// The sdl backend: one host window showing the platform's screen, real
-// time, the host's keyboard and mouse.
+// The sdl backend.
 //
 // The window surface is updated on the direct (unaccelerated) path: without
 // a GPU the accelerated one costs tens of milliseconds an update, while the
@@ -15,13 +14,10 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/config.h"
-#include "display/backend.h"
 #include "display/characters.h"
+#include "display/sdl.h"
 #include "display/sdl_keys.h"
 #include "gdi/screen.h"
-#include "kernel/module.h"
-#include "user/internal.h"
 
 namespace platform::display {
 
@@ -34,7 +30,7 @@ constexpr size_t kMaxPendingWarps = 16;
 
 class SdlBackend : public Backend {
 public:
-    explicit SdlBackend(SDL_Window* window) : window_(window) {}
+    SdlBackend(SDL_Window* window, InputSink sink) : window_(window), sink_(std::move(sink)) {}
     ~SdlBackend() override {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -42,7 +38,7 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    void present() override;
+    void present(gdi::Screen& screen) override;
     WaitOutcome wait(std::optional<uint32_t> deadline) override;
     void cursorVisibilityChanged(bool visible) override;
     void cursorMovedByProgram(int x, int y) override;
@@ -55,9 +51,12 @@ private:
     bool handleText(const SDL_TextInputEvent& e);
     bool handleMotion(int x, int y);
     bool handleButton(const SDL_MouseButtonEvent& e);
-    void copyToSurface(SDL_Surface* surface, const Rect& area);
+    void copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
+    void deliver(const InputEvent& e) { sink_.deliver(e); }
 
     SDL_Window* window_;
+    InputSink sink_;
+    gdi::Screen* shown_ = nullptr;    // shown again when the host uncovers the window
     bool wholeScreenPending_ = true;  // the surface was (re)made: show everything
     std::deque<SDL_Point> pendingWarps_;
     std::vector<uint32_t> scratch_;
@@ -71,12 +70,7 @@ InputEvent event(Kind kind) {
     return e;
 }
 
-void deliver(const InputEvent& e) {
-    user::queueInput(e);
-}
-
-void SdlBackend::copyToSurface(SDL_Surface* surface, const Rect& area) {
-    const gdi::Screen& screen = gdi::screen();
+void SdlBackend::copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area) {
     auto* row = static_cast<uint8_t*>(surface->pixels) + area.top * surface->pitch +
                 area.left * surface->format->BytesPerPixel;
     if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
@@ -89,8 +83,8 @@ void SdlBackend::copyToSurface(SDL_Surface* surface, const Rect& area) {
                       area.width() * 4, surface->format->format, row, surface->pitch);
 }
 
-void SdlBackend::present() {
-    gdi::Screen& screen = gdi::screen();
+void SdlBackend::present(gdi::Screen& screen) {
+    shown_ = &screen;
     std::vector<Rect>& dirty = dirty_;
     screen.takeDirty(dirty);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -108,7 +102,7 @@ void SdlBackend::present() {
     for (const Rect& r : dirty) {
         const Rect area = intersect(r, limit);
         if (area.empty()) continue;
-        copyToSurface(surface, area);
+        copyToSurface(screen, surface, area);
         updated.push_back({area.left, area.top, area.width(), area.height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -172,7 +166,7 @@ bool SdlBackend::handleMotion(int x, int y) {
             pendingWarps_.erase(pendingWarps_.begin(), it + 1);
             return false;
         }
-    const POINT at = user::cursorPosition();
+    const POINT at = sink_.cursor();
     if (at.x == x && at.y == y) return false;
     InputEvent m = event(Kind::MouseMove);
     m.x = x;
@@ -246,7 +240,7 @@ WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
         } else if (timeout < 0) {
             SDL_Delay(10);  // the event queue failed; do not spin on it
         }
-        if (wholeScreenPending_) present();
+        if (wholeScreenPending_ && shown_) present(*shown_);
         if (delivered) return WaitOutcome::Ready;
         if (deadline && static_cast<int32_t>(*deadline - clock().now()) <= 0)
             return WaitOutcome::Ready;
@@ -274,11 +268,10 @@ void SdlBackend::textInputChanged(bool enabled) {
         SDL_ClearComposition();
 }
 
-bool screenSize(int* width, int* height) {
-    const Config& c = config();
-    if (c.windowed || c.screenGiven) {
-        *width = c.screenWidth;
-        *height = c.screenHeight;
+bool screenSize(const SdlOptions& options, int* width, int* height) {
+    if (options.width && options.height) {
+        *width = *options.width;
+        *height = *options.height;
         return true;
     }
     SDL_DisplayMode mode;
@@ -288,11 +281,10 @@ bool screenSize(int* width, int* height) {
     return true;
 }
 
-SDL_Window* openWindow(int width, int height) {
-    const bool fullScreen = !config().windowed;
-    const std::string title(kernel::moduleDescription());
+SDL_Window* openWindow(const SdlOptions& options, int width, int height) {
+    const bool fullScreen = !options.windowed;
     const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window && fullScreen) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
     return window;
@@ -314,39 +306,37 @@ std::string displayDrivers() {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeSdlBackend() {
+SdlStart startSdlBackend(const SdlOptions& options) {
     // Ending the process by a signal must stay possible: SDL would turn
     // SIGINT and SIGTERM into a quit request, which the saver refuses.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (!config().windowed) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    if (!options.windowed) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     const std::string drivers = displayDrivers();
     if (drivers.empty()) {
         std::fprintf(stderr,
                      "talmir: no display can be opened: neither DISPLAY nor "
                      "WAYLAND_DISPLAY is set\n");
-        return nullptr;
+        return {};
     }
     // An explicit SDL_VIDEODRIVER in the environment still has the last word.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "talmir: no display can be opened: %s\n", SDL_GetError());
-        return nullptr;
+        return {};
     }
     int width = 0;
     int height = 0;
-    SDL_Window* window = screenSize(&width, &height) ? openWindow(width, height) : nullptr;
+    SDL_Window* window =
+        screenSize(options, &width, &height) ? openWindow(options, width, height) : nullptr;
     if (!window) {
         std::fprintf(stderr, "talmir: no window can be opened: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return {};
     }
-    // Before the platform's screen is first made, which takes its size from here.
-    config().screenWidth = width;
-    config().screenHeight = height;
     SDL_StartTextInput();
-    return std::make_unique<SdlBackend>(window);
+    return {std::make_unique<SdlBackend>(window, options.sink), width, height};
 }
 
 }  // namespace platform::display

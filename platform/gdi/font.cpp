@@ -1,7 +1,7 @@
 #include "gdi/font.h"
 
+#include "core/cp932.h"
 #include "gdi/font_table.h"
-#include "kernel/cp932.h"
 
 extern "C" const uint8_t talmir_font_start[];
 extern "C" const uint8_t talmir_font_end[];
@@ -27,8 +27,8 @@ const uint8_t* fullGlyph(int cell) {
 
 Glyph glyphAt(const char* text, int count, int* length) {
     const auto lead = static_cast<uint8_t>(text[0]);
-    if (count >= 2 && kernel::isLeadByte(lead) &&
-        kernel::isTrailByte(static_cast<uint8_t>(text[1]))) {
+    if (count >= 2 && platform::isLeadByte(lead) &&
+        platform::isTrailByte(static_cast<uint8_t>(text[1]))) {
         *length = 2;
         return {fullGlyph(ft::cellIndex(lead, static_cast<uint8_t>(text[1]))), ft::kFullWidth};
     }

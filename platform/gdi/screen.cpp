@@ -128,9 +128,9 @@ void Screen::takeDirty(std::vector<Rect>& into) {
 
 Screen& screen() {
     std::unique_ptr<Screen>& slot = screenSlot();
-    if (!slot)
-        slot =
-            std::make_unique<Screen>(config().screenWidth, config().screenHeight, config().display);
+    // Start-up makes the screen of the run; before that (and in tests that
+    // make none) there is one of the default size and kind.
+    if (!slot) slot = std::make_unique<Screen>(640, 480, DisplayKind::Palette);
     return *slot;
 }
 

@@ -69,10 +69,10 @@ private:
     mutable uint32_t paletteLookupGeneration_ = 0;
 };
 
-// The screen of this run, made on first use from platform::config().
+// The screen of this run, as start-up made it.
 Screen& screen();
 
-// Makes a new screen for this run, dropping the old one (tests; see
+// Makes a new screen for this run, dropping the old one (start-up; tests see
 // gdi/testing.h, which also resets what depends on the screen).
 void replaceScreen(int width, int height, DisplayKind kind);
 

@@ -10,9 +10,6 @@
 namespace platform::gdi {
 
 void resetForTests(int width, int height, DisplayKind kind) {
-    config().screenWidth = width;
-    config().screenHeight = height;
-    config().display = kind;
     resetDcs();
     resetObjects();
     clearTranslations();

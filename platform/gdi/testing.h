@@ -8,7 +8,7 @@
 
 namespace platform::gdi {
 
-// A new screen of this size and kind (also stored in platform::config()),
+// A new screen of this size and kind,
 // the system palette as it starts, no open device contexts, no objects but
 // the stock ones, no cached translations and no capability overrides.
 void resetForTests(int width, int height, DisplayKind kind);

@@ -10,6 +10,7 @@
 #include "kernel/faults.h"
 #include "kernel/handle_table.h"
 #include "kernel/memory.h"
+#include "kernel/state.h"
 
 namespace platform::kernel {
 
@@ -17,23 +18,14 @@ namespace {
 
 constexpr int kUninitialisedFill = 0xCC;
 
-struct Block {
-    std::unique_ptr<uint8_t[]> bytes;
-    DWORD size = 0;
-    uint16_t locks = 0;
-    bool resource = false;
-};
+using Block = MemoryBlock;
 
-// Never destroyed: global objects of the program free their blocks after
-// main has returned, in any order with the platform's own statics.
 HandleTable<Block>& globalBlocks() {
-    static auto* table = new HandleTable<Block>;
-    return *table;
+    return state().globalBlocks;
 }
 
 HandleTable<Block>& localBlocks() {
-    static auto* table = new HandleTable<Block>;
-    return *table;
+    return state().localBlocks;
 }
 
 uint16_t allocate(HandleTable<Block>& table, UINT flags, DWORD bytes, UINT zeroInitFlag,

@@ -11,9 +11,10 @@
 #include <string>
 
 #include "core/clock.h"
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 #include "kernel/faults.h"
 #include "kernel/module.h"
+#include "kernel/state.h"
 #include "platform.h"
 
 namespace platform::kernel {
@@ -21,8 +22,7 @@ namespace platform::kernel {
 namespace {
 
 std::map<FARPROC, size_t>& liveInstances() {
-    static auto* instances = new std::map<FARPROC, size_t>;
-    return *instances;
+    return state().procInstances;
 }
 
 // Filled while the program's global objects are built, before main.
@@ -86,7 +86,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
 }
 
 HMODULE GetModuleHandle(LPCSTR name) {
-    if (IS_INTRESOURCE(name) || !kernel::equalsIgnoreCase(name, kernel::moduleName()))
+    if (IS_INTRESOURCE(name) || !platform::equalsIgnoreCase(name, kernel::moduleName()))
         return HMODULE{};
     return HMODULE{kernel::kProgramInstance};
 }

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "core/config.h"
+#include "core/cp932.h"
 #include "core/trace.h"
-#include "kernel/cp932.h"
 #include "kernel/file_lock.h"
 #include "kernel/file_replace.h"
 #include "kernel/ini_file.h"
+#include "kernel/windows_directory.h"
 #include "platform.h"
 
 namespace kernel = platform::kernel;
@@ -20,13 +20,14 @@ namespace {
 // Larger files are not profile files; they are left alone.
 constexpr size_t kMaxProfileBytes = 4u * 1024u * 1024u;
 
-// A bare file name lives in the Windows directory; a name with a directory
-// part is used as it is given.
+// A bare file name lives in the Windows directory (none before start-up has
+// set it); a name with a directory part is used as it is given.
 std::optional<std::string> profilePath(LPCSTR file) {
     if (!file || !*file) return std::nullopt;
     const std::string name(file);
     if (name.find('/') != std::string::npos) return name;
-    return platform::windowsDirectory() + "/" + name;
+    if (kernel::windowsDirectory().empty()) return std::nullopt;
+    return kernel::windowsDirectory() + "/" + name;
 }
 
 // What the file says; a file that is missing or cannot be read says nothing.
@@ -40,7 +41,7 @@ kernel::IniFile readProfile(LPCSTR file) {
 // Copies at most size - 1 bytes, not splitting a double-byte character, and
 // a NUL. Returns the bytes copied.
 int16_t copyOut(std::string_view text, LPSTR buffer, int16_t size) {
-    const size_t length = kernel::prefixWithoutSplit(text, static_cast<size_t>(size) - 1);
+    const size_t length = platform::prefixWithoutSplit(text, static_cast<size_t>(size) - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return static_cast<int16_t>(length);
@@ -78,8 +79,8 @@ bool isPassword(LPCSTR section, LPCSTR key) {
         if (first == std::string_view::npos) return std::string_view();
         return text.substr(first, text.find_last_not_of(" \t") - first + 1);
     };
-    return kernel::equalsIgnoreCase(trim(section), kPasswordSection) &&
-           kernel::equalsIgnoreCase(trim(key), kPasswordKey);
+    return platform::equalsIgnoreCase(trim(section), kPasswordSection) &&
+           platform::equalsIgnoreCase(trim(key), kPasswordKey);
 }
 
 void traceWrite(Edit edit, LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR value) {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 
 namespace platform::kernel {
 

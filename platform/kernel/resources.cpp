@@ -7,10 +7,11 @@
 #include <map>
 #include <string>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 #include "kernel/faults.h"
 #include "kernel/memory.h"
 #include "kernel/module.h"
+#include "kernel/state.h"
 
 namespace platform::kernel {
 
@@ -19,26 +20,8 @@ namespace {
 constexpr uint16_t kStringType = 6;
 constexpr size_t kStringsPerBlock = 16;
 
-struct ProgramResources {
-    ResourceTable table = ResourceTable::parse(moduleResourceBytes());
-    uint32_t generation = 0;
-};
-
-ProgramResources& state() {
-    static auto* instance = new ProgramResources;
-    return *instance;
-}
-
-// A loaded resource: which entry it is a copy of, and how often it was loaded.
-struct Loaded {
-    uint32_t generation;
-    size_t entry;
-    int loads;
-};
-
-std::map<uint16_t, Loaded>& loadedResources() {
-    static auto* loaded = new std::map<uint16_t, Loaded>;
-    return *loaded;
+std::map<uint16_t, LoadedResource>& loadedResources() {
+    return state().loadedResources;
 }
 
 bool isProgram(HINSTANCE instance) {
@@ -79,11 +62,11 @@ std::u16string stringResource(UINT id) {
 }  // namespace
 
 const ResourceTable& programResources() {
-    return state().table;
+    return state().resources;
 }
 
 uint32_t programResourcesGeneration() {
-    return state().generation;
+    return state().resourcesGeneration;
 }
 
 ResourceName resourceNameOf(LPCSTR name) {
@@ -97,12 +80,6 @@ std::optional<std::span<const uint8_t>> findProgramResource(LPCSTR type, LPCSTR 
     const auto index = programResources().find(resourceNameOf(type), resourceNameOf(name));
     if (!index) return std::nullopt;
     return programResources().entries()[*index].data;
-}
-
-void replaceProgramResourcesForTests(std::span<const uint8_t> bytes) {
-    ProgramResources& resources = state();
-    resources.table = ResourceTable::parse(bytes.empty() ? moduleResourceBytes() : bytes);
-    ++resources.generation;
 }
 
 }  // namespace platform::kernel
@@ -164,9 +141,9 @@ int16_t LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int16_t bufferMax)
     if (!buffer || bufferMax <= 0) return 0;
     buffer[0] = '\0';
     if (!kernel::isProgram(instance)) return 0;
-    const std::string text = kernel::utf16ToCp932(kernel::stringResource(id));
+    const std::string text = platform::utf16ToCp932(kernel::stringResource(id));
     // A double-byte character that does not fit whole is left out whole.
-    const size_t length = kernel::prefixWithoutSplit(text, static_cast<size_t>(bufferMax) - 1);
+    const size_t length = platform::prefixWithoutSplit(text, static_cast<size_t>(bufferMax) - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return static_cast<int16_t>(length);

@@ -24,8 +24,4 @@ ResourceName resourceNameOf(LPCSTR name);
 // The bytes of the program's resource of that type and name, or null.
 std::optional<std::span<const uint8_t>> findProgramResource(LPCSTR type, LPCSTR name);
 
-// Tests: the program's resources become those of `bytes` (which must stay
-// alive until the next call); an empty span brings the embedded ones back.
-void replaceProgramResourcesForTests(std::span<const uint8_t> bytes);
-
 }  // namespace platform::kernel

@@ -3,10 +3,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 #include "platform.h"
 
-namespace kernel = platform::kernel;
+using platform::charLength;
+using platform::compareIgnoreCase;
+using platform::foldAsciiUpper;
+using platform::isLeadByte;
 
 namespace {
 
@@ -21,7 +24,7 @@ int16_t sign(int value) {
 }  // namespace
 
 int16_t lstrcmpi(LPCSTR a, LPCSTR b) {
-    return sign(kernel::compareIgnoreCase(viewOf(a), viewOf(b)));
+    return sign(compareIgnoreCase(viewOf(a), viewOf(b)));
 }
 
 int16_t lstrcmp(LPCSTR a, LPCSTR b) {
@@ -49,21 +52,19 @@ LPSTR lstrcpy(LPSTR destination, LPCSTR source) {
 LPSTR AnsiUpper(LPSTR text) {
     const auto value = reinterpret_cast<uintptr_t>(text);
     if (value < 0x10000) {
-        const unsigned char upper =
-            kernel::foldAsciiUpper(static_cast<unsigned char>(value & 0xFF));
+        const unsigned char upper = foldAsciiUpper(static_cast<unsigned char>(value & 0xFF));
         return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(upper));
     }
     const std::string_view view(text);
     for (size_t at = 0; at < view.size();) {
-        const size_t length = kernel::charLength(view, at);
+        const size_t length = charLength(view, at);
         if (length == 1)
-            text[at] =
-                static_cast<char>(kernel::foldAsciiUpper(static_cast<unsigned char>(text[at])));
+            text[at] = static_cast<char>(foldAsciiUpper(static_cast<unsigned char>(text[at])));
         at += length;
     }
     return text;
 }
 
 BOOL IsDBCSLeadByte(BYTE value) {
-    return kernel::isLeadByte(value) ? TRUE : FALSE;
+    return isLeadByte(value) ? TRUE : FALSE;
 }

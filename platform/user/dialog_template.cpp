@@ -4,7 +4,7 @@
 // code page 932.
 #include "user/dialog_template.h"
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 
 namespace platform::user {
 
@@ -44,7 +44,7 @@ public:
             if (unit == 0) break;
             utf16.push_back(unit);
         }
-        return kernel::utf16ToCp932(utf16);
+        return platform::utf16ToCp932(utf16);
     }
 
     // A text, or 0xFFFF followed by an ordinal.

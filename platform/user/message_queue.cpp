@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/run.h"
+#include "core/run_stopped.h"
 #include "display/backend.h"
+#include "gdi/screen.h"
 #include "user/internal.h"
 #include "user/state.h"
 
@@ -88,19 +89,22 @@ bool takeTimer(HWND filter, UINT low, UINT high, MSG* msg) {
 }
 
 bool take(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
+    // Turning input into messages can post (a system command's close posts
+    // the quit): what it posted comes before paints and timers, at once.
     return takePosted(filter, low, high, remove, msg) || takeQuit(remove, msg) ||
-           takeInputMessage(filter, low, high, remove, msg) || takePaint(filter, low, high, msg) ||
-           takeTimer(filter, low, high, msg);
+           takeInputMessage(filter, low, high, remove, msg) ||
+           takePosted(filter, low, high, remove, msg) || takeQuit(remove, msg) ||
+           takePaint(filter, low, high, msg) || takeTimer(filter, low, high, msg);
 }
 
 void waitForSomething() {
     display::Backend& backend = display::backend();
-    backend.present();
+    backend.present(gdi::screen());
     uint32_t deadline = 0;
     const bool hasDeadline = nextTimerDeadline(&deadline);
     if (backend.wait(hasDeadline ? std::optional<uint32_t>(deadline) : std::nullopt) ==
         display::WaitOutcome::Stop)
-        stopRun();
+        throw RunStopped{};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/resources.h"
+#include "testing/kernel.h"
 
 namespace anim_test {
 
@@ -85,11 +86,11 @@ std::vector<uint8_t> Pack(const PackedPicture& picture) {
 }
 
 ResourceScope::ResourceScope(const kernel_test::ResBuilder& builder) : bytes_(builder.bytes()) {
-    platform::kernel::replaceProgramResourcesForTests(bytes_);
+    platform::testing::replaceProgramResources(bytes_);
 }
 
 ResourceScope::~ResourceScope() {
-    platform::kernel::replaceProgramResourcesForTests({});
+    platform::testing::replaceProgramResources({});
 }
 
 }  // namespace anim_test
@@ -99,6 +100,7 @@ ResourceScope::~ResourceScope() {
 #include "anim/scene.h"
 #include "gdi/screen.h"
 #include "host/entry.h"
+#include "kernel/faults.h"
 #include "support/fake_backend.h"
 
 namespace anim_test {
@@ -130,9 +132,10 @@ LRESULT SceneTestProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-SceneWindow::SceneWindow(int width, int height, platform::DisplayKind kind, unsigned seed) {
-    platform::config().display = kind;
-    testing_support::resetPlatform(width, height);
+SceneWindow::SceneWindow(int width, int height, platform::DisplayKind kind, unsigned seed,
+                         const char* faults) {
+    platform::testing::resetPlatform(width, height, kind);
+    platform::faults::applyFaultList(faults);
     WNDCLASS windowClass;
     windowClass.lpfnWndProc = SceneTestProc;
     windowClass.hInstance = kProgram;
@@ -149,7 +152,6 @@ SceneWindow::SceneWindow(int width, int height, platform::DisplayKind kind, unsi
 SceneWindow::~SceneWindow() {
     if (IsWindow(window_)) DestroyWindow(window_);
     UnregisterClass(kClass, kProgram);
-    platform::config().display = platform::DisplayKind::Palette;
 }
 
 void SceneWindow::RunFrame() {

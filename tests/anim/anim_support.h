@@ -59,11 +59,12 @@ namespace anim_test {
 
 // A fresh platform with a full-screen window whose procedure hands the five
 // scene messages to the scene, as the saver window's does. The window is
-// created (WM_CREATE runs SceneOnCreate) and painted.
+// created (WM_CREATE runs SceneOnCreate) and painted. `faults` (a list as
+// TALMIR_FAULTS takes it) is armed after the reset, before the window is made.
 class SceneWindow {
 public:
     SceneWindow(int width, int height, platform::DisplayKind kind = platform::DisplayKind::Palette,
-                unsigned seed = 1);
+                unsigned seed = 1, const char* faults = "");
     ~SceneWindow();
     SceneWindow(const SceneWindow&) = delete;
     SceneWindow& operator=(const SceneWindow&) = delete;

@@ -211,8 +211,7 @@ TEST_F(SceneTest, TheFrameTimerIsSetOnceAndStopsWithTheWindow) {
 }
 
 TEST_F(SceneTest, ATimerThatCannotBeSetLeavesNoFrames) {
-    faults::failAfter(faults::Kind::Timer, 0);
-    SceneWindow scene(64, 48);
+    SceneWindow scene(64, 48, DisplayKind::Palette, 1, "timer:0");
     EXPECT_EQ(theScene.timerId, 0);
     platform::clock().advanceTo(platform::clock().now() + 500);
     MSG msg;
@@ -228,9 +227,7 @@ TEST_F(SceneTest, WithoutParticlesTheScreenStaysBlack) {
 }
 
 TEST_F(SceneTest, ScenesWithoutPicturesOrPaletteRunBlack) {
-    faults::failAfter(faults::Kind::Resource, 0);
-    faults::failAfter(faults::Kind::CreatePalette, 0);
-    SceneWindow scene(320, 200);
+    SceneWindow scene(320, 200, DisplayKind::Palette, 1, "resource:0,createpalette:0");
     EXPECT_EQ(HeaderOf(theScene.frames[3]).biWidth, 100);
     EXPECT_EQ(theScene.paletteHolder.palette, HPALETTE{});
     for (int n = 0; n < 20; ++n) scene.RunFrame();

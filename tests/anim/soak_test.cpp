@@ -11,6 +11,7 @@
 #include "anim/scene.h"
 #include "anim_support.h"
 #include "display/backend.h"
+#include "gdi/screen.h"
 #include "kernel/memory.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(SoakTest, TheFrameLoopAllocatesNothing) {
         // Lists that grow to their largest size in the first frames keep it.
         for (int frame = 0; frame < 1000; ++frame) {
             scene.RunFrame();
-            platform::display::backend().present();
+            platform::display::backend().present(platform::gdi::screen());
         }
         size_t globalBlocks = platform::kernel::liveGlobalBlocks();
         size_t localBlocks = platform::kernel::liveLocalBlocks();
@@ -114,7 +115,7 @@ TEST(SoakTest, TheFrameLoopAllocatesNothing) {
         before = allocations;
         for (int frame = 0; frame < 2000; ++frame) {
             scene.RunFrame();
-            platform::display::backend().present();
+            platform::display::backend().present(platform::gdi::screen());
         }
         EXPECT_EQ(allocations - before, 0u) << size.width << " x " << size.height;
         EXPECT_EQ(platform::kernel::liveGlobalBlocks(), globalBlocks);

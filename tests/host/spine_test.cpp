@@ -26,7 +26,7 @@ class Spine : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::temporaryWindowsDirectory();
-        backend_ = &testing_support::resetPlatform();
+        backend_ = &platform::testing::resetPlatform();
         appInstance = kInstance;
         LoadString(kInstance, IDS_SAVER_SECTION, saverSection, 40);
         LoadSaverTexts();

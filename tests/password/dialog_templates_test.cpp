@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 #include "kernel/module.h"
 #include "platform.h"
 
@@ -65,7 +65,7 @@ public:
             if (c == 0) break;
             utf16.push_back(static_cast<char16_t>(c));
         }
-        return platform::kernel::utf16ToCp932(utf16);
+        return platform::utf16ToCp932(utf16);
     }
     void alignTo4() { at_ = (at_ + 3) & ~size_t{3}; }
 
@@ -132,7 +132,7 @@ bool loadTemplate(UINT id, Template* out) {
 // --- The templates as the program defines them ---
 
 std::string cp932(const char* utf8) {
-    return platform::kernel::utf8ToCp932(utf8).value_or("<not code page 932>");
+    return platform::utf8ToCp932(utf8).value_or("<not code page 932>");
 }
 
 struct ExpectedItem {

@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "core/clock.h"
-#include "core/config.h"
 #include "gdi/screen.h"
 #include "gdi/testing.h"
+#include "kernel/state.h"
 #include "user/internal.h"
 
 namespace testing_support {
 
-void FakeBackend::present() {
-    platform::gdi::screen().clearDirty();
+void FakeBackend::present(platform::gdi::Screen& screen) {
+    screen.clearDirty();
 }
 
 platform::display::WaitOutcome FakeBackend::wait(std::optional<uint32_t> deadline) {
@@ -21,16 +21,19 @@ platform::display::WaitOutcome FakeBackend::wait(std::optional<uint32_t> deadlin
     return platform::display::WaitOutcome::Ready;
 }
 
-FakeBackend& resetPlatform(int width, int height, uint32_t tick) {
-    platform::config().screenWidth = width;
-    platform::config().screenHeight = height;
-    platform::clock().configure(platform::Clock::Mode::Virtual, tick);
-    platform::gdi::resetForTests(width, height, platform::config().display);
-    platform::user::resetForTests();
-    auto backend = std::make_unique<FakeBackend>();
-    FakeBackend& ref = *backend;
-    platform::display::setBackend(std::move(backend));
-    return ref;
+}  // namespace testing_support
+
+namespace platform::testing {
+
+testing_support::FakeBackend& resetPlatform(int width, int height, DisplayKind kind) {
+    clock().configure(Clock::Mode::Virtual, 0);
+    kernel::reset();
+    gdi::resetForTests(width, height, kind);
+    user::resetForTests();
+    auto backend = std::make_unique<testing_support::FakeBackend>();
+    testing_support::FakeBackend& installed = *backend;
+    display::installBackend(std::move(backend));
+    return installed;
 }
 
-}  // namespace testing_support
+}  // namespace platform::testing

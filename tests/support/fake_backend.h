@@ -1,10 +1,10 @@
-// A backend for in-process tests: time jumps to each deadline, the screen is
-// never shown, and a wait with nothing that could wake the program throws
-// instead of ending the test process.
+// A backend for in-process tests, and the one call that gives a test a fresh
+// platform with it installed.
 #pragma once
 
 #include <stdexcept>
 
+#include "core/config.h"
 #include "display/backend.h"
 
 namespace testing_support {
@@ -13,9 +13,11 @@ struct NothingToWake : std::runtime_error {
     NothingToWake() : std::runtime_error("the program waits with nothing that could wake it") {}
 };
 
+// Time jumps to each deadline, the screen is never shown, and a wait with
+// nothing that could wake the program throws instead of ending the test.
 class FakeBackend : public platform::display::Backend {
 public:
-    void present() override;
+    void present(platform::gdi::Screen& screen) override;
     platform::display::WaitOutcome wait(std::optional<uint32_t> deadline) override;
     void cursorVisibilityChanged(bool visible) override { cursorVisible = visible; }
     void cursorMovedByProgram(int, int) override {}
@@ -26,8 +28,15 @@ public:
     int waits = 0;
 };
 
-// Puts the platform in a fresh state for one test: no windows, a virtual
-// clock at `tick`, a screen of the given size, and a FakeBackend.
-FakeBackend& resetPlatform(int width = 640, int height = 480, uint32_t tick = 0);
-
 }  // namespace testing_support
+
+namespace platform::testing {
+
+// The whole platform as it starts, for one test: KERNEL (no procedure
+// instances, the embedded resources, no faults; see kernel/state.h), GDI with
+// a new screen of this size and kind, USER with no windows, classes, timers,
+// hooks or queued messages, the virtual clock at 0, and a FakeBackend.
+testing_support::FakeBackend& resetPlatform(int width = 640, int height = 480,
+                                            DisplayKind kind = DisplayKind::Palette);
+
+}  // namespace platform::testing

@@ -32,14 +32,14 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace testing_support
 
-#include "core/config.h"
+#include "kernel/windows_directory.h"
 
 namespace testing_support {
 
 const std::string& temporaryWindowsDirectory() {
     static TempDir directory;
     static const std::string path = [] {
-        platform::config().windowsDirectory = directory.path().string();
+        platform::kernel::setWindowsDirectory(directory.path().string());
         return directory.path().string();
     }();
     return path;

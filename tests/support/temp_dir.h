@@ -28,8 +28,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 
 namespace testing_support {
 
-// One temporary Windows directory for the whole test program, set in the
-// platform's configuration before anything reads it; removed at exit.
+// One temporary Windows directory for the whole test program, handed to
+// KERNEL as start-up hands it the real one; removed at exit.
 const std::string& temporaryWindowsDirectory();
 
 }  // namespace testing_support

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 #include "user/controls/control_store.h"
 #include "user/controls/control_text.h"
 #include "user/controls/edit_buffer.h"
@@ -50,7 +50,7 @@ bool isPassword(HWND window) {
 }
 
 size_t nextBoundary(const std::string& text, size_t at) {
-    return std::min(text.size(), at + std::max<size_t>(kernel::charLength(text, at), 1));
+    return std::min(text.size(), at + std::max<size_t>(platform::charLength(text, at), 1));
 }
 
 size_t previousBoundary(const std::string& text, size_t at) {
@@ -263,7 +263,7 @@ LRESULT onChar(HWND window, EditState& e, WPARAM code) {
     if (e.pendingLead) {
         const BYTE lead = e.pendingLead;
         e.pendingLead = 0;
-        if (kernel::isTrailByte(byte)) {
+        if (platform::isTrailByte(byte)) {
             const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
             afterEdit(window, e, e.buffer.insert(std::string_view(pair, 2)));
             return 0;
@@ -273,7 +273,7 @@ LRESULT onChar(HWND window, EditState& e, WPARAM code) {
         afterEdit(window, e, e.buffer.eraseBack());
         return 0;
     }
-    if (kernel::isLeadByte(byte)) {
+    if (platform::isLeadByte(byte)) {
         e.pendingLead = byte;
         return 0;
     }
@@ -338,7 +338,7 @@ LRESULT onGetText(const EditState& e, WPARAM size, LPARAM lParam) {
     auto* buffer = reinterpret_cast<char*>(lParam);
     if (!buffer || size == 0) return 0;
     const std::string& text = e.buffer.text();
-    const size_t count = kernel::prefixWithoutSplit(text, size - 1u);
+    const size_t count = platform::prefixWithoutSplit(text, size - 1u);
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
     return static_cast<LRESULT>(count);

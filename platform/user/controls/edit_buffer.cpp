@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 
 namespace platform::user::controls {
 
@@ -18,7 +18,7 @@ size_t EditBuffer::boundaryAtOrBefore(size_t at) const {
     at = std::min(at, text_.size());
     size_t i = 0;
     while (i < at) {
-        const size_t next = i + kernel::charLength(text_, i);
+        const size_t next = i + platform::charLength(text_, i);
         if (next > at) break;
         i = next;
     }
@@ -29,13 +29,13 @@ size_t EditBuffer::previousBoundary(size_t at) const {
     size_t i = 0, previous = 0;
     while (i < at && i < text_.size()) {
         previous = i;
-        i += kernel::charLength(text_, i);
+        i += platform::charLength(text_, i);
     }
     return previous;
 }
 
 size_t EditBuffer::nextBoundary(size_t at) const {
-    return std::min(text_.size(), at + std::max<size_t>(kernel::charLength(text_, at), 1));
+    return std::min(text_.size(), at + std::max<size_t>(platform::charLength(text_, at), 1));
 }
 
 void EditBuffer::move(Move move, bool extend) {
@@ -75,7 +75,7 @@ EditBuffer::Change EditBuffer::insert(std::string_view chars) {
     const size_t from = selectionStart(), to = selectionEnd();
     const size_t kept = text_.size() - (to - from);
     const size_t room = limit_ > kept ? limit_ - kept : 0;
-    const size_t fits = kernel::prefixWithoutSplit(chars, room);
+    const size_t fits = platform::prefixWithoutSplit(chars, room);
     if (fits == 0) return chars.empty() ? eraseRange(from, to) : Change::Refused;
     text_.replace(from, to - from, chars.substr(0, fits));
     caret_ = anchor_ = from + fits;

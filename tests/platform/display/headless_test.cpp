@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "gdi/testing.h"
+#include "gdi/screen.h"
+#include "support/fake_backend.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -176,10 +177,11 @@ TEST_F(Headless, TimeWrapsAroundLikeTheTickCount) {
 
 TEST_F(Headless, SnapshotWritesTheScreenAndGoesOn) {
     testing_support::TempDir dir;
-    platform::gdi::resetForTests(32, 16, platform::DisplayKind::Palette);
+    platform::testing::resetPlatform(32, 16);
     const std::string path = dir.file("frame.png");
     const std::string script = "snapshot " + path + "\nwait 10\nmove 3 3\n";
     start(script.c_str());
+    backend->present(platform::gdi::screen());
     EXPECT_EQ(backend->wait(std::nullopt), Ready);
     EXPECT_EQ(now(), 1010u);
     EXPECT_EQ(testing_support::readFile(path).substr(0, 8), "\x89PNG\r\n\x1a\n");

@@ -23,7 +23,7 @@ LRESULT plainWindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
 class WindowDcs : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::resetPlatform(kScreenW, kScreenH);
+        platform::testing::resetPlatform(kScreenW, kScreenH);
         WNDCLASS wc;
         wc.lpfnWndProc = &plainWindowProc;
         wc.hInstance = HINSTANCE{1};

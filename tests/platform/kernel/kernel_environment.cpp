@@ -1,8 +1,8 @@
 // The kernel tests' Windows directory: a fresh temporary directory, set
-// before anything resolves it.
+// before any test reads a profile.
 #include <gtest/gtest.h>
 
-#include "core/config.h"
+#include "kernel/windows_directory.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -11,7 +11,7 @@ class WindowsDirectoryEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         const std::string& directory = testing_support::temporaryWindowsDirectory();
-        ASSERT_EQ(platform::windowsDirectory(), directory);
+        ASSERT_EQ(platform::kernel::windowsDirectory(), directory);
     }
 };
 

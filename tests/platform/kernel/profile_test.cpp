@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "core/trace.h"
 #include "kernel/faults.h"
 #include "kernel/file_replace.h"
+#include "kernel/windows_directory.h"
 #include "platform.h"
 #include "support/temp_dir.h"
 
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(ProfileTest, BareNamesLiveInTheWindowsDirectory) {
-    const std::string inWindows = platform::windowsDirectory() + "/bare-name-test.ini";
+    const std::string inWindows = platform::kernel::windowsDirectory() + "/bare-name-test.ini";
     std::filesystem::remove(inWindows);
     EXPECT_EQ(GetPrivateProfileInt("s", "k", 7, "bare-name-test.ini"), 7u);
     ASSERT_TRUE(WritePrivateProfileString("s", "k", "1", "bare-name-test.ini"));
@@ -190,7 +190,7 @@ TEST_F(ProfileTest, EachWriteIsTraced) {
 
 TEST_F(ProfileTest, TheFileNameIsTracedAsTheCallerGaveIt) {
     const std::string tracePath = dir_.file("trace.txt");
-    const std::string inWindows = platform::windowsDirectory() + "/control.ini";
+    const std::string inWindows = platform::kernel::windowsDirectory() + "/control.ini";
     const std::string saved = readFile(inWindows);
     ASSERT_TRUE(platform::trace::open(tracePath));
     ASSERT_TRUE(

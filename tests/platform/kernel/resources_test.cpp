@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 #include "kernel/faults.h"
 #include "kernel/icons.h"
 #include "kernel/memory.h"
@@ -12,6 +12,7 @@
 #include "kernel/resources.h"
 #include "platform.h"
 #include "support/kernel_res_builder.h"
+#include "testing/kernel.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(StringTableTest, LoadsEveryTextWholeInCodePage932) {
     for (const Row& row : rows) {
         const std::string text = loadString(row.id, 256);
         EXPECT_EQ(text.size(), row.bytes) << row.id;
-        EXPECT_EQ(text, platform::kernel::utf8ToCp932(row.utf8).value()) << row.id;
+        EXPECT_EQ(text, platform::utf8ToCp932(row.utf8).value()) << row.id;
     }
     EXPECT_EQ(loadString(1003, 16), "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68");
     EXPECT_EQ(loadString(1004, 256).substr(62, 3), "\x81\x42\n");  // "。" and a line feed
@@ -122,11 +123,11 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void use(const ResBuilder& builder) {
         bytes_ = builder.bytes();
-        platform::kernel::replaceProgramResourcesForTests(bytes_);
+        platform::testing::replaceProgramResources(bytes_);
     }
     void TearDown() override {
         platform::faults::clearAll();
-        platform::kernel::replaceProgramResourcesForTests({});
+        platform::testing::replaceProgramResources({});
     }
 
 private:
@@ -284,7 +285,7 @@ TEST_F(ResourcesTest, NoCorruptedFileCrashesTheLookUps) {
         for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x7F}}) {
             std::vector<uint8_t> bytes = good;
             bytes[at] = value;
-            platform::kernel::replaceProgramResourcesForTests(bytes);
+            platform::testing::replaceProgramResources(bytes);
             char buffer[8];
             LoadString(kProgram, 1008, buffer, 8);
             const HICON icon = LoadIcon(kProgram, MAKEINTRESOURCE(100));

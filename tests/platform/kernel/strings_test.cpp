@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 #include "platform.h"
 
 namespace {
@@ -136,14 +136,14 @@ TEST(WsprintfTest, OutputStopsAt1024Bytes) {
 }
 
 TEST(Cp932Test, ConvertsBothWays) {
-    EXPECT_EQ(platform::kernel::cp932ToUtf8(kPassword), "パスワード");
-    EXPECT_EQ(platform::kernel::utf8ToCp932("パスワード"), kPassword);
-    EXPECT_EQ(platform::kernel::utf8ToCp932("ソ"), kSo);
-    EXPECT_EQ(platform::kernel::utf16ToCp932(u"スクリーン セーバー").size(), 19u);
-    EXPECT_EQ(platform::kernel::utf8ToCp932("\xF0\x9F\x98\x80"), std::nullopt);  // no such form
-    EXPECT_EQ(platform::kernel::utf16ToCp932(u"a\U0001F600b"), "a?b");
-    EXPECT_EQ(platform::kernel::cp932ToUtf8("a\x85\x40z"), "a\xEF\xBF\xBD@z");  // 0x85 unmapped
-    EXPECT_EQ(platform::kernel::cp932ToUtf8("end\x83"), "end\xEF\xBF\xBD");
+    EXPECT_EQ(platform::cp932ToUtf8(kPassword), "パスワード");
+    EXPECT_EQ(platform::utf8ToCp932("パスワード"), kPassword);
+    EXPECT_EQ(platform::utf8ToCp932("ソ"), kSo);
+    EXPECT_EQ(platform::utf16ToCp932(u"スクリーン セーバー").size(), 19u);
+    EXPECT_EQ(platform::utf8ToCp932("\xF0\x9F\x98\x80"), std::nullopt);  // no such form
+    EXPECT_EQ(platform::utf16ToCp932(u"a\U0001F600b"), "a?b");
+    EXPECT_EQ(platform::cp932ToUtf8("a\x85\x40z"), "a\xEF\xBF\xBD@z");  // 0x85 unmapped
+    EXPECT_EQ(platform::cp932ToUtf8("end\x83"), "end\xEF\xBF\xBD");
 }
 
 }  // namespace

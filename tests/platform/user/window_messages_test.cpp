@@ -19,7 +19,7 @@ constexpr HINSTANCE kInstance{1};
 class WindowMessages : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::resetPlatform();
+        platform::testing::resetPlatform();
         MessageRecorder::registerClass(CS_DBLCLKS);
         recorder().clear();
         recorder().answer = nullptr;

@@ -38,7 +38,7 @@ protected:
     static constexpr int kParentY = 100;
 
     void SetUp() override {
-        testing_support::resetPlatform();
+        platform::testing::resetPlatform();
         MessageRecorder::registerClass();
         recorder().clear();
         recorder().answer = nullptr;

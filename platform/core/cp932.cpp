@@ -1,11 +1,11 @@
-#include "kernel/cp932.h"
+#include "core/cp932.h"
 
 #include <iconv.h>
 
 #include <bit>
 #include <cerrno>
 
-namespace platform::kernel {
+namespace platform {
 
 namespace {
 
@@ -150,4 +150,4 @@ size_t prefixWithoutSplit(std::string_view text, size_t maxBytes) {
     return at;
 }
 
-}  // namespace platform::kernel
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::kernel {
+namespace platform {
 
 // Bytes that cannot be converted become U+FFFD.
 std::string cp932ToUtf8(std::string_view cp932);
@@ -56,4 +56,4 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 // inside a double-byte character.
 size_t prefixWithoutSplit(std::string_view text, size_t maxBytes);
 
-}  // namespace platform::kernel
+}  // namespace platform

@@ -1,0 +1,31 @@
+// The sdl backend: one host window showing the platform's screen, real
+// time, the host's keyboard and mouse. The only part of the platform that
+// uses SDL.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "display/backend.h"
+
+namespace platform::display {
+
+struct SdlOptions {
+    bool windowed = false;      // a normal window instead of the full screen
+    std::optional<int> width;   // the screen's size; unset: the host display's
+    std::optional<int> height;  // (both are set or neither)
+    std::string title;          // the host window's title, UTF-8
+    InputSink sink;
+};
+
+struct SdlStart {
+    std::unique_ptr<Backend> backend;  // null when no display or window can be opened
+    int width = 0;                     // the screen the window shows
+    int height = 0;
+};
+
+// Opens the host window; says why on standard error when it cannot.
+SdlStart startSdlBackend(const SdlOptions& options);
+
+}  // namespace platform::display

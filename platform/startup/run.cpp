@@ -1,0 +1,162 @@
+#include "startup/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/cp932.h"
+#include "core/run_stopped.h"
+#include "core/trace.h"
+#include "display/backend.h"
+#include "display/headless.h"
+#include "display/script.h"
+#include "display/sdl.h"
+#include "gdi/screen.h"
+#include "kernel/file_replace.h"
+#include "kernel/module.h"
+#include "kernel/windows_directory.h"
+#include "startup/instance_lock.h"
+#include "user/internal.h"
+
+namespace platform::startup {
+
+namespace {
+
+// What the other instance's handle looks like to the second one.
+constexpr uint16_t kOtherInstance = 0x0002;
+
+struct CannotStart {
+    std::string message;
+};
+
+bool readAll(const std::string& path, std::string* out) {
+    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out->append(buffer, n);
+    const bool good = !std::ferror(file);
+    if (file != stdin) std::fclose(file);
+    return good;
+}
+
+std::optional<display::Script> readScript(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::string text;
+    if (!readAll(path, &text)) throw CannotStart{"cannot read the script \"" + path + "\""};
+    display::ScriptParseResult parsed = display::parseScript(text);
+    if (!parsed.ok()) throw CannotStart{"script \"" + path + "\", " + parsed.error};
+    return std::move(parsed.script);
+}
+
+const std::string& makeWindowsDirectory(const Config& config) {
+    const std::string directory = chooseWindowsDirectory(config);
+    // Readable by its owner only: it holds the password's stored form.
+    if (!kernel::makePrivateDirectory(directory))
+        throw CannotStart{"cannot make the Windows directory \"" + directory + "\""};
+    kernel::setWindowsDirectory(directory);
+    return kernel::windowsDirectory();
+}
+
+display::InputSink userInput() {
+    return {user::queueInput, user::cursorPosition};
+}
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+// The backend first: the sdl one learns the screen's size from the host.
+ScreenSize installBackend(const Config& config, std::optional<display::Script> script) {
+    if (config.backend == BackendKind::Headless) {
+        display::installBackend(std::make_unique<display::HeadlessBackend>(
+            std::move(script), config.runForMs, userInput()));
+        return {config.screenWidth, config.screenHeight};
+    }
+    display::SdlOptions options;
+    options.windowed = config.windowed;
+    if (config.windowed || config.screenGiven) {
+        options.width = config.screenWidth;
+        options.height = config.screenHeight;
+    }
+    options.title = std::string(kernel::moduleDescription());
+    options.sink = userInput();
+    display::SdlStart sdl = display::startSdlBackend(options);
+    if (!sdl.backend) throw CannotStart{};  // startSdlBackend has said why
+    display::installBackend(std::move(sdl.backend));
+    return {sdl.width, sdl.height};
+}
+
+HINSTANCE previousInstance(const std::string& windowsDirectory) {
+    return acquireInstanceLock(windowsDirectory) == InstanceLock::HeldByAnother
+               ? HINSTANCE{kOtherInstance}
+               : HINSTANCE{};
+}
+
+void writeRequestedSnapshot(const Config& config) {
+    if (!config.snapshotPath.empty())
+        gdi::writeSnapshot(gdi::screen(), config.snapshotPath.c_str());
+}
+
+int startAndRun(const Config& config, const std::string& argumentText, EntryFunction entry) {
+    const auto cmdLine = utf8ToCp932(argumentText);
+    if (!cmdLine) throw CannotStart{"the argument text has characters code page 932 cannot hold"};
+    std::optional<display::Script> script = readScript(config.scriptPath);
+    const std::string& windowsDirectory = makeWindowsDirectory(config);
+    if (!trace::open(config.tracePath))
+        throw CannotStart{"cannot write the trace \"" + config.tracePath + "\""};
+    const ScreenSize size = installBackend(config, std::move(script));
+    gdi::replaceScreen(size.width, size.height, config.display);
+    trace::Event("start").utf8("cmdline", argumentText);
+    const HINSTANCE previous = previousInstance(windowsDirectory);
+    std::vector<char> text(cmdLine->begin(), cmdLine->end());
+    text.push_back('\0');
+    int status;
+    try {
+        status = entry(HINSTANCE{kernel::kProgramInstance}, previous, text.data(), SW_SHOWNORMAL);
+    } catch (const RunStopped&) {
+        writeRequestedSnapshot(config);
+        trace::Event("stopped");
+        trace::close();
+        return kStoppedStatus;
+    }
+    writeRequestedSnapshot(config);
+    trace::Event("exit").num("code", status);
+    trace::close();
+    return status;
+}
+
+}  // namespace
+
+void startClock(const Config& config) {
+    if (config.backend == BackendKind::Headless)
+        clock().configure(Clock::Mode::Virtual, config.startTick);
+    else
+        clock().configure(Clock::Mode::Real, 0);
+}
+
+std::string chooseWindowsDirectory(const Config& config) {
+    if (!config.windowsDirectory.empty()) return config.windowsDirectory;
+    if (const char* dir = std::getenv("TALMIR_WINDIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/talmir";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/talmir";
+    return ".talmir";
+}
+
+int runProgram(const Config& config, const std::string& argumentText, EntryFunction entry) {
+    try {
+        return startAndRun(config, argumentText, entry);
+    } catch (const CannotStart& e) {
+        if (!e.message.empty()) std::fprintf(stderr, "talmir: %s\n", e.message.c_str());
+        trace::close();
+        return kCannotStartStatus;
+    }
+}
+
+}  // namespace platform::startup
