@@ -88,6 +88,33 @@ TEST_F(Headless, TimerDueAtTheEndOfAWaitComesBeforeTheNextCommand) {
     EXPECT_EQ(delivered[0].time, 1050u);
 }
 
+TEST_F(Headless, ShortWaitsReachATimerOnceTheirSumDoes) {
+    struct Case {
+        const char* name;
+        std::string script;  // 1000 ms in all, against a timer every 50 ms
+    };
+    std::string fortyAtATime;
+    for (int i = 0; i < 25; ++i) fortyAtATime += "wait 40\n";
+    const Case cases[] = {
+        {"25 waits of 40 ms", fortyAtATime},
+        {"49 ms, then 951 ms", "wait 49\nwait 951\n"},
+        {"one wait of 1000 ms", "wait 1000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.script.c_str());
+        std::vector<uint32_t> frames;
+        uint32_t due = 1050;
+        while (backend->wait(due) == Ready) {
+            if (now() == due) frames.push_back(due), due += 50;
+        }
+        // Every frame at its due time, up to the end of the last wait.
+        ASSERT_EQ(frames.size(), 20u);
+        for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], 1050u + 50u * i);
+        EXPECT_EQ(now(), 2000u);
+    }
+}
+
 TEST_F(Headless, InputCommandsRunOneAWaitWithoutTimePassing) {
     start("move 1 1\nclick left\nwait 0\n");
     EXPECT_EQ(backend->wait(after(50)), Ready);
