@@ -55,7 +55,7 @@ int main() {
     if (line.action == Action::Version) {
         const std::string version(kernel::moduleVersion());
         const std::string description(kernel::moduleDescription());
-        std::printf("talmir %s\n%s\n", version.c_str(), description.c_str());
+        std::printf("talmir %s\nmodule description: %s\n", version.c_str(), description.c_str());
         return 0;
     }
     return startup::runProgram(line.config, line.argumentText, SaverWinMain);

@@ -124,7 +124,8 @@ TEST(CommandLine, UnusableFilesAreBadValues) {
 TEST(CommandLine, VersionAndHelpPrintAndEndWithZero) {
     RunResult r = runProgramRaw({"--version"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.standardOutput, "talmir 1.0.0\nSCRNSAVE : \xE5\x9B\x9E\xE3\x82\x8BZAVK\n");
+    EXPECT_EQ(r.standardOutput,
+              "talmir 1.0.0\nmodule description: SCRNSAVE : \xE5\x9B\x9E\xE3\x82\x8BZAVK\n");
 
     r = runProgramRaw({"--backend=headless", "--help", "/s"});
     EXPECT_EQ(r.exitCode, 0);
