@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-TEST_PACKAGES=(xvfb xdotool x11-utils libx11-dev libxfixes-dev openbox weston x11-xserver-utils
+TEST_PACKAGES=(xvfb xdotool x11-utils libx11-dev libxfixes-dev libxext-dev openbox weston x11-xserver-utils
                desktop-file-utils libxml2-utils groff-base)
 talmir_install "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 talmir_build

@@ -1,0 +1,133 @@
+// From exec to a covered screen, seen from the X server's side.
+//
+// A 1920 x 1080 Xvfb with a white root and a normal magenta window across
+// it stands for a user's desktop. Each start forks the saver and polls the
+// screen's pixels through shared memory until no pixel is left that the
+// saver's picture cannot have (a colour outside the logo frames' table):
+// then the saver's window is mapped, above the others, and painted. The
+// saver is ended with SIGTERM and the desktop must show again before the
+// next start. `bare` runs on the server alone, `windowManager` under openbox.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "x_host.h"
+
+namespace {
+
+using namespace x_host;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kStarts = 20;
+
+// The whole screen, read through shared memory: a poll costs a couple of
+// milliseconds where a plain image request of 8 MB costs tens.
+class ScreenReader {
+public:
+    explicit ScreenReader(Display* display) : display_(display) {
+        image_ = XShmCreateImage(display, DefaultVisual(display, 0), DefaultDepth(display, 0),
+                                 ZPixmap, nullptr, &shm_, kWidth, kHeight);
+        if (!image_) return;
+        shm_.shmid = shmget(IPC_PRIVATE, image_->bytes_per_line * image_->height, IPC_CREAT | 0600);
+        shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+        shm_.readOnly = False;
+        attached_ = XShmAttach(display, &shm_);
+        XSync(display, False);
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
+        allowed_.assign(1 << 24, false);
+        for (uint32_t c : frameColours()) allowed_[c] = true;
+    }
+    ~ScreenReader() {
+        if (attached_) XShmDetach(display_, &shm_);
+        if (image_) {
+            XDestroyImage(image_);
+            shmdt(shm_.shmaddr);
+        }
+    }
+    bool ready() const { return attached_; }
+
+    // True when every pixel could be the saver's.
+    bool covered() {
+        if (!XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes))
+            return false;
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(image_->data + y * image_->bytes_per_line);
+            for (int x = 0; x < kWidth; ++x)
+                if (!allowed_[row[x] & 0xFFFFFF]) return false;
+        }
+        return true;
+    }
+
+private:
+    Display* display_;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo shm_{};
+    bool attached_ = false;
+    std::vector<bool> allowed_;
+};
+
+void ExecToCovered(benchmark::State& state, bool withWindowManager) {
+    std::string why;
+    ServerOptions options{kWidth, kHeight, {"-wr"}};
+    auto server = XServer::start(options, why);
+    if (!server) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::unique_ptr<WindowManager> wm;
+    if (withWindowManager && !(wm = WindowManager::start(*server, why))) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    XConnection x(server->display());
+    TestWindow desktop(x.get(), 0, 0, kWidth, kHeight, 0xFF00FF, "desktop");
+    desktop.map();
+    ScreenReader screen(x.get());
+    if (!screen.ready() || !within(5s, [&] { return !screen.covered(); })) {
+        state.SkipWithError("the screen cannot be read through shared memory");
+        return;
+    }
+    testing_support::TempDir dir;
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (int i = 0; i < kStarts; ++i) {
+            const auto started = Clock::now();
+            Child saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
+                        {"DISPLAY=" + server->display()});
+            bool covered = false;
+            while (!covered && Clock::now() - started < 5s && saver.running())
+                covered = screen.covered();
+            const auto took = Clock::now() - started;
+            saver.stop(2s);
+            if (!covered) {
+                state.SkipWithError("the saver never covered the screen");
+                return;
+            }
+            times.push_back(std::chrono::duration<double, std::milli>(took).count());
+            // The desktop shows again before the next start.
+            within(5s, [&] { return !screen.covered(); });
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["minMs"] = times.front();
+    state.counters["medianMs"] = times[times.size() / 2];
+    state.counters["maxMs"] = times.back();
+    state.counters["starts"] = double(times.size());
+}
+
+BENCHMARK_CAPTURE(ExecToCovered, bare, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExecToCovered, windowManager, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
