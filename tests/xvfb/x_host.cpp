@@ -194,6 +194,23 @@ std::vector<Window> mappedTopLevels(Display* display) {
     return found;
 }
 
+TopLevelWatch::TopLevelWatch(const std::string& display) : x_(display) {
+    if (!x_.get()) return;
+    XSelectInput(x_.get(), x_.root(), SubstructureNotifyMask);
+    XSync(x_.get(), False);
+}
+
+void TopLevelWatch::drain() {
+    if (!x_.get()) return;
+    XSync(x_.get(), False);
+    while (XPending(x_.get())) {
+        XEvent e;
+        XNextEvent(x_.get(), &e);
+        if (e.type == CreateNotify && e.xcreatewindow.parent == x_.root()) ++created_;
+        if (e.type == MapNotify && e.xmap.event == x_.root()) ++mapped_;
+    }
+}
+
 namespace {
 
 // Runs a tool to its end (at most 10 s) and returns what it printed.

@@ -114,6 +114,27 @@ private:
 // window manager the client windows inside its frames).
 std::vector<Window> mappedTopLevels(Display* display);
 
+// Counts the top-level windows that are created and mapped on the display
+// from its making on (its own connection, watching the root).
+class TopLevelWatch {
+public:
+    explicit TopLevelWatch(const std::string& display);
+    int created() {
+        drain();
+        return created_;
+    }
+    int mapped() {
+        drain();
+        return mapped_;
+    }
+
+private:
+    void drain();
+    XConnection x_;
+    int created_ = 0;
+    int mapped_ = 0;
+};
+
 struct ServerOptions {
     int width = 1024;
     int height = 768;
