@@ -58,11 +58,6 @@ BOOL unlock(HandleTable<Block>& table, uint16_t handle) {
     return block->locks > 0 ? TRUE : FALSE;
 }
 
-uint16_t lockCount(HandleTable<Block>& table, uint16_t handle) {
-    const Block* block = table.find(handle);
-    return block ? block->locks : 0;
-}
-
 }  // namespace
 
 HGLOBAL allocateResourceBlock(std::span<const uint8_t> bytes) {
@@ -80,21 +75,6 @@ bool isResourceBlock(HGLOBAL block) {
 
 bool freeResourceBlock(HGLOBAL block) {
     return isResourceBlock(block) && globalBlocks().erase(static_cast<uint16_t>(block));
-}
-
-size_t liveGlobalBlocks() {
-    return globalBlocks().size();
-}
-size_t liveLocalBlocks() {
-    return localBlocks().size();
-}
-
-uint16_t globalLockCount(HGLOBAL block) {
-    return lockCount(globalBlocks(), static_cast<uint16_t>(block));
-}
-
-uint16_t localLockCount(HLOCAL block) {
-    return lockCount(localBlocks(), static_cast<uint16_t>(block));
 }
 
 }  // namespace platform::kernel

@@ -18,13 +18,6 @@ HGLOBAL allocateResourceBlock(std::span<const uint8_t> bytes);
 bool isResourceBlock(HGLOBAL block);
 bool freeResourceBlock(HGLOBAL block);
 
-// Inspection, for tests that check that every block was freed and every
-// lock released.
-size_t liveGlobalBlocks();
-size_t liveLocalBlocks();
-uint16_t globalLockCount(HGLOBAL block);  // 0 for unknown blocks
-uint16_t localLockCount(HLOCAL block);
-
 // The largest block handed out; larger requests fail as if memory ran out.
 constexpr DWORD kMaxBlockBytes = 256u * 1024u * 1024u;
 

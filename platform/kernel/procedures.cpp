@@ -5,8 +5,6 @@
 // the program's data segment; here a procedure needs none, so the instance is
 // the procedure itself. Instances are still counted, so that tests can tell
 // that each one was freed.
-#include "kernel/procedures.h"
-
 #include <map>
 #include <string>
 
@@ -46,12 +44,6 @@ bool isExported(std::string_view name) {
 }
 
 }  // namespace
-
-size_t liveProcInstances() {
-    size_t count = 0;
-    for (const auto& [procedure, instances] : liveInstances()) count += instances;
-    return count;
-}
 
 }  // namespace platform::kernel
 

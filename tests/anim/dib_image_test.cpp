@@ -8,6 +8,7 @@
 #include "anim_support.h"
 #include "kernel/faults.h"
 #include "kernel/memory.h"
+#include "testing/kernel.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(DibColorCountTest, FollowsClrUsedThenTheBitCount) {
 }
 
 TEST_F(DibImageTest, ConstructionTakesAZeroedHeaderBlockAndNoPixels) {
-    size_t before = platform::kernel::liveGlobalBlocks();
+    size_t before = platform::testing::liveGlobalBlocks();
     {
         DibImage image;
         EXPECT_NE(image.headerBlock, HGLOBAL{});
@@ -73,10 +74,10 @@ TEST_F(DibImageTest, ConstructionTakesAZeroedHeaderBlockAndNoPixels) {
         BlockLock header(image.headerBlock);
         EXPECT_TRUE(
             std::all_of(header.bytes(), header.bytes() + 1064, [](uint8_t b) { return !b; }));
-        EXPECT_EQ(platform::kernel::liveGlobalBlocks(), before + 1);
+        EXPECT_EQ(platform::testing::liveGlobalBlocks(), before + 1);
     }
     // Taking an image without pixels apart frees its header block alone.
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), before);
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), before);
 }
 
 TEST_F(DibImageTest, BlankImagesHaveTheirStrideAndARedRamp) {
@@ -91,29 +92,29 @@ TEST_F(DibImageTest, BlankImagesHaveTheirStrideAndARedRamp) {
         EXPECT_EQ(DibStride(c.width), c.stride);
         EXPECT_EQ(GlobalSize(image.bitsBlock), c.bytes);
         ExpectBlank(image, c.width, c.height);
-        EXPECT_EQ(platform::kernel::globalLockCount(image.headerBlock), 0);
-        EXPECT_EQ(platform::kernel::globalLockCount(image.bitsBlock), 0);
+        EXPECT_EQ(platform::testing::globalLockCount(image.headerBlock), 0);
+        EXPECT_EQ(platform::testing::globalLockCount(image.bitsBlock), 0);
     }
 }
 
 TEST_F(DibImageTest, ASecondCreationFreesTheFirstPixelBlockAndItsGeometryWins) {
     DibImage image;
     image.CreateBlankDib(640, 480);
-    size_t blocks = platform::kernel::liveGlobalBlocks();
+    size_t blocks = platform::testing::liveGlobalBlocks();
     SetPixel(image, 3, 3, 9);
     image.CreateBlankDib(20, 10);
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks);
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks);
     ExpectBlank(image, 20, 10);
 }
 
 TEST_F(DibImageTest, APixelBlockThatCannotBeHadLeavesTheNewHeaderAlone) {
     DibImage image;
     image.CreateBlankDib(50, 50);
-    size_t blocks = platform::kernel::liveGlobalBlocks();
+    size_t blocks = platform::testing::liveGlobalBlocks();
     platform::faults::failAfter(platform::faults::Kind::GlobalAlloc, 0);
     image.CreateBlankDib(30, 20);
     EXPECT_EQ(image.bitsBlock, HGLOBAL{});
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks - 1);  // the old block is gone
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks - 1);  // the old block is gone
     EXPECT_EQ(HeaderOf(image).biWidth, 30);
     EXPECT_EQ(HeaderOf(image).biHeight, 20);
 }
@@ -123,11 +124,11 @@ TEST_F(DibImageTest, AnImageWhoseHeaderBlockFailedStaysEmptyThroughEveryOperatio
     DibImage image;
     platform::faults::clearAll();
     EXPECT_EQ(image.headerBlock, HGLOBAL{});
-    size_t blocks = platform::kernel::liveGlobalBlocks();
+    size_t blocks = platform::testing::liveGlobalBlocks();
     image.CreateBlankDib(10, 10);
     EXPECT_EQ(image.LoadDibResource(kProgram, 1001), 0);
     EXPECT_EQ(image.bitsBlock, HGLOBAL{});
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks);
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks);
 }
 
 class DibResourceTest : public DibImageTest {};
@@ -142,9 +143,9 @@ TEST_F(DibResourceTest, LoadsThePictureWithItsHeaderTableAndPixels) {
     ResourceScope resources(ResBuilder().add(2, 1001, bytes));
 
     DibImage image;
-    size_t blocks = platform::kernel::liveGlobalBlocks();
+    size_t blocks = platform::testing::liveGlobalBlocks();
     EXPECT_EQ(image.LoadDibResource(kProgram, 1001), 1);
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks + 1);  // the pixels, and no resource
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks + 1);  // the pixels, and no resource
     BITMAPINFOHEADER header = HeaderOf(image);
     EXPECT_EQ(std::memcmp(&header, bytes.data(), 40), 0);
     BlockLock headerBlock(image.headerBlock);
@@ -153,7 +154,7 @@ TEST_F(DibResourceTest, LoadsThePictureWithItsHeaderTableAndPixels) {
     EXPECT_EQ(pixels, std::vector<uint8_t>(bytes.begin() + 1064, bytes.end()));
     EXPECT_EQ(PixelAt(image, 4, 0), 4);  // top row: the last one stored
     EXPECT_EQ(PixelAt(image, 1, 2), 33);
-    EXPECT_EQ(platform::kernel::globalLockCount(image.bitsBlock), 0);
+    EXPECT_EQ(platform::testing::globalLockCount(image.bitsBlock), 0);
 }
 
 TEST_F(DibResourceTest, ACountedColourTableKeepsTheEntriesBeyondItAndPlacesThePixels) {
@@ -198,10 +199,10 @@ TEST_F(DibResourceTest, RefusedAndMissingPicturesLeaveA100By100BlankImage) {
     for (const Case& c : cases) {
         ResourceScope resources(ResBuilder().add(2, 1001, c.bytes));
         DibImage image;
-        size_t blocks = platform::kernel::liveGlobalBlocks();
+        size_t blocks = platform::testing::liveGlobalBlocks();
         EXPECT_EQ(image.LoadDibResource(kProgram, 1001), 0) << c.what;
         ExpectBlank(image, 100, 100);
-        EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks + 1) << c.what;
+        EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks + 1) << c.what;
     }
     ResourceScope resources(ResBuilder().add(2, 1001, with([](PackedPicture&) {})));
     DibImage image;
@@ -218,11 +219,11 @@ TEST_F(DibResourceTest, PixelsThatCannotBeAllocatedLeaveTheHeaderOnly) {
     ResourceScope resources(ResBuilder().add(2, 1001, Pack(picture)));
     DibImage image;
     image.CreateBlankDib(10, 10);
-    size_t blocks = platform::kernel::liveGlobalBlocks();
+    size_t blocks = platform::testing::liveGlobalBlocks();
     platform::faults::failAfter(platform::faults::Kind::GlobalAlloc, 0);
     EXPECT_EQ(image.LoadDibResource(kProgram, 1001), 0);
     EXPECT_EQ(image.bitsBlock, HGLOBAL{});
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks - 1);  // nor is the resource held
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks - 1);  // nor is the resource held
     EXPECT_EQ(HeaderOf(image).biWidth, 4);
     EXPECT_EQ(ColourEntry(image, 200).rgbRed, 9);
 }
@@ -237,9 +238,9 @@ TEST_F(DibResourceTest, ASecondLoadReplacesTheFirstPixelBlock) {
     ResourceScope resources(ResBuilder().add(2, 1001, Pack(small)).add(2, 1002, Pack(large)));
     DibImage image;
     image.LoadDibResource(kProgram, 1001);
-    size_t blocks = platform::kernel::liveGlobalBlocks();
+    size_t blocks = platform::testing::liveGlobalBlocks();
     EXPECT_EQ(image.LoadDibResource(kProgram, 1002), 1);
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks);
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks);
     EXPECT_EQ(HeaderOf(image).biWidth, 300);
     EXPECT_EQ(GlobalSize(image.bitsBlock), 75000u);
     EXPECT_EQ(PixelAt(image, 299, 249), uint8_t(299 * 7 + 249));

@@ -13,6 +13,7 @@
 #include "gdi/testing.h"
 #include "kernel/faults.h"
 #include "kernel/memory.h"
+#include "testing/kernel.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(PaletteHolderTest, NoPaletteWithoutColoursMemoryOrAHeader) {
     faults::failAfter(faults::Kind::CreatePalette, 0);
     EXPECT_EQ(holder.CreateDibPalette(frame), 0);
     EXPECT_EQ(holder.palette, HPALETTE{});
-    EXPECT_EQ(platform::kernel::globalLockCount(frame.headerBlock), 0);
+    EXPECT_EQ(platform::testing::globalLockCount(frame.headerBlock), 0);
 }
 
 TEST_F(PaletteHolderTest, ANewPaletteOrTheHoldersEndDeletesTheOldOne) {

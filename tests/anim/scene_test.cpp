@@ -11,6 +11,7 @@
 #include "gdi/screen.h"
 #include "kernel/faults.h"
 #include "kernel/memory.h"
+#include "testing/kernel.h"
 
 namespace {
 
@@ -72,13 +73,13 @@ protected:
 
 TEST_F(SceneTest, BuildingTakesSevenHeaderBlocksAndTheParticlesAndSeedsTheGenerator) {
     platform::clock().configure(platform::Clock::Mode::Virtual, 0x12345);
-    size_t blocks = platform::kernel::liveGlobalBlocks();
+    size_t blocks = platform::testing::liveGlobalBlocks();
     std::srand(0x2345);
     int expected = std::rand();
     {
         Scene scene;
         EXPECT_EQ(std::rand(), expected) << "seeded with the tick count's low 16 bits";
-        EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks + 7);
+        EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks + 7);
         for (const DibImage& frame : scene.frames) {
             EXPECT_NE(frame.headerBlock, HGLOBAL{});
             EXPECT_EQ(frame.bitsBlock, HGLOBAL{});
@@ -93,7 +94,7 @@ TEST_F(SceneTest, BuildingTakesSevenHeaderBlocksAndTheParticlesAndSeedsTheGenera
             EXPECT_EQ(scene.particles[i].lastY, 0);
         }
     }
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocks);
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks);
 }
 
 TEST_F(SceneTest, CreationLoadsMatchesLaunchesAndStartsTheTimer) {

@@ -13,6 +13,7 @@
 #include "display/backend.h"
 #include "gdi/screen.h"
 #include "kernel/memory.h"
+#include "testing/kernel.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ TEST(SoakTest, TheFrameLoopAllocatesNothing) {
             scene.RunFrame();
             platform::display::backend().present(platform::gdi::screen());
         }
-        size_t globalBlocks = platform::kernel::liveGlobalBlocks();
-        size_t localBlocks = platform::kernel::liveLocalBlocks();
+        size_t globalBlocks = platform::testing::liveGlobalBlocks();
+        size_t localBlocks = platform::testing::liveLocalBlocks();
         // The saver's own work of a frame: no heap memory at all.
         size_t before = allocations;
         for (int frame = 0; frame < 2000 && !HasFatalFailure(); ++frame)
@@ -118,8 +119,8 @@ TEST(SoakTest, TheFrameLoopAllocatesNothing) {
             platform::display::backend().present(platform::gdi::screen());
         }
         EXPECT_EQ(allocations - before, 0u) << size.width << " x " << size.height;
-        EXPECT_EQ(platform::kernel::liveGlobalBlocks(), globalBlocks);
-        EXPECT_EQ(platform::kernel::liveLocalBlocks(), localBlocks);
+        EXPECT_EQ(platform::testing::liveGlobalBlocks(), globalBlocks);
+        EXPECT_EQ(platform::testing::liveLocalBlocks(), localBlocks);
     }
 }
 

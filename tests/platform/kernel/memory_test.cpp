@@ -6,6 +6,7 @@
 #include "kernel/faults.h"
 #include "kernel/memory.h"
 #include "platform.h"
+#include "testing/kernel.h"
 
 namespace {
 
@@ -57,15 +58,15 @@ TEST_F(MemoryTest, LockCountsNestAndUnlockReportsWhetherStillLocked) {
     EXPECT_EQ(GlobalUnlock(block), FALSE);  // not locked: nothing to unlock
     GlobalLock(block);
     GlobalLock(block);
-    EXPECT_EQ(platform::kernel::globalLockCount(block), 2);
+    EXPECT_EQ(platform::testing::globalLockCount(block), 2);
     EXPECT_NE(GlobalUnlock(block), FALSE);
     EXPECT_EQ(GlobalUnlock(block), FALSE);
-    EXPECT_EQ(platform::kernel::globalLockCount(block), 0);
+    EXPECT_EQ(platform::testing::globalLockCount(block), 0);
     GlobalFree(block);
 
     const HLOCAL local = LocalAlloc(LMEM_MOVEABLE, 8);
     LocalLock(local);
-    EXPECT_EQ(platform::kernel::localLockCount(local), 1);
+    EXPECT_EQ(platform::testing::localLockCount(local), 1);
     EXPECT_EQ(LocalUnlock(local), FALSE);
     LocalFree(local);
 }
@@ -88,7 +89,7 @@ TEST_F(MemoryTest, UnknownHandlesAreRefused) {
 }
 
 TEST_F(MemoryTest, FreedHandlesAreReusedAndTheTableNeverRunsOut) {
-    const size_t before = platform::kernel::liveGlobalBlocks();
+    const size_t before = platform::testing::liveGlobalBlocks();
     const HGLOBAL a = GlobalAlloc(GHND, 4);
     const HGLOBAL b = GlobalAlloc(GHND, 4);
     EXPECT_NE(a, b);
@@ -96,7 +97,7 @@ TEST_F(MemoryTest, FreedHandlesAreReusedAndTheTableNeverRunsOut) {
     EXPECT_EQ(GlobalAlloc(GHND, 4), a);
     GlobalFree(a);
     GlobalFree(b);
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), before);
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), before);
 
     // Far more allocations than there are 16-bit handles, freed as they go.
     std::set<uint16_t> seen;

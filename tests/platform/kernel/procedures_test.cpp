@@ -9,8 +9,8 @@
 #include "core/clock.h"
 #include "kernel/faults.h"
 #include "kernel/module.h"
-#include "kernel/procedures.h"
 #include "platform.h"
+#include "testing/kernel.h"
 
 // Stand-ins for two of the program's exported procedures, registered the
 // way the program registers its own, and one procedure that is registered
@@ -60,18 +60,18 @@ TEST(ProceduresTest, TheModuleIsKnownByItsName) {
 }
 
 TEST(ProceduresTest, ProcInstancesAreCountedUntilFreed) {
-    const size_t before = platform::kernel::liveProcInstances();
+    const size_t before = platform::testing::liveProcInstances();
     const FARPROC first = MakeProcInstance(AsFarProc(&SCREENSAVERPROC), kProgram);
     const FARPROC second = MakeProcInstance(AsFarProc(&SCREENSAVERPROC), kProgram);
     EXPECT_EQ(first, AsFarProc(&SCREENSAVERPROC));
     EXPECT_EQ(FromFarProc<WNDPROC>(second)(HWND{}, 0, 0, 0), 11);
-    EXPECT_EQ(platform::kernel::liveProcInstances(), before + 2);
+    EXPECT_EQ(platform::testing::liveProcInstances(), before + 2);
     FreeProcInstance(first);
     FreeProcInstance(second);
-    EXPECT_EQ(platform::kernel::liveProcInstances(), before);
+    EXPECT_EQ(platform::testing::liveProcInstances(), before);
     FreeProcInstance(first);  // freeing again changes nothing
     FreeProcInstance(nullptr);
-    EXPECT_EQ(platform::kernel::liveProcInstances(), before);
+    EXPECT_EQ(platform::testing::liveProcInstances(), before);
     EXPECT_EQ(MakeProcInstance(nullptr, kProgram), nullptr);
 }
 

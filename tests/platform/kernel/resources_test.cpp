@@ -138,7 +138,7 @@ const std::vector<uint8_t> kPicture = {1, 2, 3, 4, 5, 6, 7};
 
 TEST_F(ResourcesTest, FindLoadLockSizeAndFree) {
     use(ResBuilder().add(2, 1001, kPicture).add(2, 1002, {9}));
-    const size_t blocksBefore = platform::kernel::liveGlobalBlocks();
+    const size_t blocksBefore = platform::testing::liveGlobalBlocks();
     const HRSRC found = FindResource(kProgram, MAKEINTRESOURCE(1001), RT_BITMAP);
     ASSERT_NE(found, HRSRC{});
     EXPECT_EQ(SizeofResource(kProgram, found), kPicture.size());
@@ -150,7 +150,7 @@ TEST_F(ResourcesTest, FindLoadLockSizeAndFree) {
     EXPECT_EQ(GlobalSize(loaded), kPicture.size());
 
     // The platform's resources are global blocks: GlobalUnlock releases the lock.
-    EXPECT_EQ(platform::kernel::globalLockCount(loaded), 1);
+    EXPECT_EQ(platform::testing::globalLockCount(loaded), 1);
     EXPECT_EQ(GlobalUnlock(loaded), FALSE);
     EXPECT_EQ(GlobalFree(loaded), loaded) << "resources are freed with FreeResource";
 
@@ -160,7 +160,7 @@ TEST_F(ResourcesTest, FindLoadLockSizeAndFree) {
     EXPECT_NE(GlobalLock(loaded), nullptr);
     GlobalUnlock(loaded);
     EXPECT_EQ(FreeResource(loaded), FALSE);
-    EXPECT_EQ(platform::kernel::liveGlobalBlocks(), blocksBefore);
+    EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocksBefore);
     EXPECT_NE(FreeResource(loaded), FALSE);  // no longer a resource
     EXPECT_EQ(LockResource(loaded), nullptr);
 }
