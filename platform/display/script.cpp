@@ -62,12 +62,6 @@ InputEvent event(Kind kind) {
     return e;
 }
 
-void expectCount(const std::vector<std::string_view>& w, size_t least, size_t most,
-                 std::string_view usage) {
-    if (w.size() - 1 < least || w.size() - 1 > most)
-        throw LineError{"usage: " + std::string(usage)};
-}
-
 int16_t coordinate(std::string_view word) {
     const auto value = parseNumber<int16_t>(word);
     if (!value) throw LineError{"bad coordinate " + quoted(word)};
@@ -220,54 +214,118 @@ std::string_view snapshotPath(std::string_view line) {
     return rest;
 }
 
-ScriptCommand parseCommand(std::string_view line, const std::vector<std::string_view>& w) {
+// One line of the script: its whole text and its words, the command first.
+struct Line {
+    std::string_view text;
+    std::vector<std::string_view> words;
+    std::string_view arg(size_t i) const { return words[i + 1]; }
+    size_t args() const { return words.size() - 1; }
+};
+
+ScriptCommand inputCommand(std::vector<InputEvent> events) {
     ScriptCommand c;
-    const std::string name = lower(w[0]);
-    if (name == "wait") {
-        expectCount(w, 1, 1, "wait MS");
-        const auto ms = parseNumber<uint32_t>(w[1]);
-        if (!ms) throw LineError{"bad time " + quoted(w[1])};
-        c.kind = ScriptCommand::Kind::Wait;
-        c.ms = *ms;
-    } else if (name == "move") {
-        expectCount(w, 2, 2, "move X Y");
-        InputEvent e = event(Kind::MouseMove);
-        e.x = coordinate(w[1]);
-        e.y = coordinate(w[2]);
-        c.events = {e};
-    } else if (name == "moveby") {
-        expectCount(w, 2, 2, "moveby DX DY");
-        c.kind = ScriptCommand::Kind::MoveBy;
-        c.dx = coordinate(w[1]);
-        c.dy = coordinate(w[2]);
-    } else if (name == "press" || name == "release" || name == "click" || name == "dblclick") {
-        expectCount(w, 1, 2, name + " left|right|middle [shift]");
-        if (w.size() == 3 && lower(w[2]) != "shift")
-            throw LineError{"expected \"shift\" after the button, not " + quoted(w[2])};
-        c.events = buttonEvents(name, button(w[1]), w.size() == 3);
-    } else if (name == "key") {
-        expectCount(w, 1, 1, "key [Shift+][Ctrl+][Alt+]KEY");
-        c.events = keyStroke(w[1]);
-    } else if (name == "type") {
-        const std::string_view text = restOfLine(line);
-        if (text.empty()) throw LineError{"usage: type TEXT"};
-        c.events = typedText(text);
-    } else if (name == "snapshot") {
-        c.kind = ScriptCommand::Kind::Snapshot;
-        c.path = std::string(snapshotPath(line));
-        if (c.path.empty()) throw LineError{"usage: snapshot FILE"};
-    } else if (name == "focus-out" || name == "focus-in") {
-        expectCount(w, 0, 0, name);
-        c.events = {event(name == "focus-out" ? Kind::FocusLost : Kind::FocusGained)};
-    } else if (name == "syscommand") {
-        expectCount(w, 1, 1, "syscommand screensave|close|0xNNNN");
-        InputEvent e = event(Kind::SysCommand);
-        e.command = systemCommand(w[1]);
-        c.events = {e};
-    } else {
-        throw LineError{"unknown command " + quoted(w[0])};
-    }
+    c.events = std::move(events);
     return c;
+}
+
+ScriptCommand parseWait(const Line& l) {
+    const auto ms = parseNumber<uint32_t>(l.arg(0));
+    if (!ms) throw LineError{"bad time " + quoted(l.arg(0))};
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::Wait;
+    c.ms = *ms;
+    return c;
+}
+
+ScriptCommand parseMove(const Line& l) {
+    InputEvent e = event(Kind::MouseMove);
+    e.x = coordinate(l.arg(0));
+    e.y = coordinate(l.arg(1));
+    return inputCommand({e});
+}
+
+ScriptCommand parseMoveBy(const Line& l) {
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::MoveBy;
+    c.dx = coordinate(l.arg(0));
+    c.dy = coordinate(l.arg(1));
+    return c;
+}
+
+ScriptCommand parseButton(const Line& l) {
+    if (l.args() == 2 && lower(l.arg(1)) != "shift")
+        throw LineError{"expected \"shift\" after the button, not " + quoted(l.arg(1))};
+    return inputCommand(buttonEvents(lower(l.words[0]), button(l.arg(0)), l.args() == 2));
+}
+
+ScriptCommand parseKey(const Line& l) {
+    return inputCommand(keyStroke(l.arg(0)));
+}
+
+ScriptCommand parseType(const Line& l) {
+    const std::string_view text = restOfLine(l.text);
+    if (text.empty()) throw LineError{"usage: type TEXT"};
+    return inputCommand(typedText(text));
+}
+
+ScriptCommand parseSnapshot(const Line& l) {
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::Snapshot;
+    c.path = std::string(snapshotPath(l.text));
+    if (c.path.empty()) throw LineError{"usage: snapshot FILE"};
+    return c;
+}
+
+ScriptCommand parseFocusOut(const Line&) {
+    return inputCommand({event(Kind::FocusLost)});
+}
+
+ScriptCommand parseFocusIn(const Line&) {
+    return inputCommand({event(Kind::FocusGained)});
+}
+
+ScriptCommand parseSysCommand(const Line& l) {
+    InputEvent e = event(Kind::SysCommand);
+    e.command = systemCommand(l.arg(0));
+    return inputCommand({e});
+}
+
+// Commands whose words the table's counts check; `type` and `snapshot` take
+// the rest of the line instead (no count).
+struct CommandRule {
+    const char* name;
+    const char* usage;
+    int leastArgs;  // -1: the rest of the line, not counted
+    int mostArgs;
+    ScriptCommand (*parse)(const Line&);
+};
+
+constexpr CommandRule kCommands[] = {
+    {"wait", "wait MS", 1, 1, parseWait},
+    {"move", "move X Y", 2, 2, parseMove},
+    {"moveby", "moveby DX DY", 2, 2, parseMoveBy},
+    {"press", "press left|right|middle [shift]", 1, 2, parseButton},
+    {"release", "release left|right|middle [shift]", 1, 2, parseButton},
+    {"click", "click left|right|middle [shift]", 1, 2, parseButton},
+    {"dblclick", "dblclick left|right|middle [shift]", 1, 2, parseButton},
+    {"key", "key [Shift+][Ctrl+][Alt+]KEY", 1, 1, parseKey},
+    {"type", "type TEXT", -1, -1, parseType},
+    {"snapshot", "snapshot FILE", -1, -1, parseSnapshot},
+    {"focus-out", "focus-out", 0, 0, parseFocusOut},
+    {"focus-in", "focus-in", 0, 0, parseFocusIn},
+    {"syscommand", "syscommand screensave|close|0xNNNN", 1, 1, parseSysCommand},
+};
+
+ScriptCommand parseCommand(const Line& l) {
+    const std::string name = lower(l.words[0]);
+    for (const CommandRule& rule : kCommands) {
+        if (name != rule.name) continue;
+        if (rule.leastArgs >= 0 && (l.args() < static_cast<size_t>(rule.leastArgs) ||
+                                    l.args() > static_cast<size_t>(rule.mostArgs)))
+            throw LineError{"usage: " + std::string(rule.usage)};
+        return rule.parse(l);
+    }
+    throw LineError{"unknown command " + quoted(l.words[0])};
 }
 
 }  // namespace
@@ -282,10 +340,10 @@ ScriptParseResult parseScript(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         start = end + 1;
         ++number;
-        const std::vector<std::string_view> w = words(line);
-        if (w.empty()) continue;
+        const Line parsed{line, words(line)};
+        if (parsed.words.empty()) continue;
         try {
-            ScriptCommand c = parseCommand(line, w);
+            ScriptCommand c = parseCommand(parsed);
             c.line = number;
             result.script.commands.push_back(std::move(c));
         } catch (const LineError& e) {
