@@ -189,7 +189,10 @@ bool convert(const InputEvent& e, MSG* msg) {
             return mouseMessage(e, msg);
         case Kind::KeyDown:
         case Kind::KeyUp:
-            if (e.vk == VK_SHIFT) in.shift = e.kind == Kind::KeyDown;
+            if (e.vk == VK_SHIFT)
+                in.shift = e.kind == Kind::KeyDown;
+            else if (e.kind == Kind::KeyDown)
+                in.shift = e.shift;  // the modifiers held with this key
             if (e.vk == VK_CONTROL) in.ctrl = e.kind == Kind::KeyDown;
             return keyMessage(e, msg);
         case Kind::Char:
@@ -252,6 +255,10 @@ bool takeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
 
 void dropInputOf(HWND window) {
     std::erase_if(input().converted, [window](const MSG& m) { return m.hwnd == window; });
+}
+
+bool shiftKeyDown() {
+    return input().shift;
 }
 
 void resetInput() {

@@ -13,6 +13,10 @@ namespace platform::user {
 // Input from the backend, queued for the program in arrival order.
 void queueInput(const display::InputEvent& event);
 
+// Whether Shift is held, as of the last key or button input taken from the
+// queue (the dialog keyboard's Shift+Tab).
+bool shiftKeyDown();
+
 // The cursor position in screen coordinates, as the platform holds it.
 POINT cursorPosition();
 

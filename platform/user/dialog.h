@@ -1,0 +1,31 @@
+// The dialog manager as USER's other parts use it: dialogs made from a
+// parsed template (DialogBox reads them from the resources, MessageBox
+// builds its own), run modally inside the caller.
+#pragma once
+
+#include <string>
+
+#include "platform.h"
+#include "user/dialog_template.h"
+
+namespace platform::user {
+
+// The class of dialogs whose template names none.
+constexpr const char* kDialogClassName = "#32770";
+
+// Makes the dialog and its controls, sends WM_INITDIALOG and places the
+// focus; null when the dialog or any of its controls cannot be made.
+// `templateName` is how the trace names the template.
+HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC procedure,
+                  std::string templateName);
+
+// Runs a dialog made by createDialog until EndDialog, destroys it and
+// returns EndDialog's result; -1 when the dialog is gone without it.
+int16_t runModalDialog(HWND dialog, HWND owner);
+
+// Whether a window is a dialog the manager made, and its template's name as
+// the trace gives it ("" for none).
+bool isDialog(HWND window);
+std::string dialogTemplateName(HWND window);
+
+}  // namespace platform::user

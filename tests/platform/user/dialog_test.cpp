@@ -1,0 +1,444 @@
+// DialogBox and the default dialog handling, on the fixture templates with
+// the tests' own control classes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "dialog_fixtures.h"
+#include "support/fake_backend.h"
+#include "support/message_recorder.h"
+#include "test_controls.h"
+#include "testing/kernel.h"
+
+namespace {
+
+using dialog_test::ControlEvent;
+using dialog_test::controlLog;
+using dialog_test::pressKey;
+using dialog_test::typeChar;
+using testing_support::MessageRecorder;
+using testing_support::RecordedMessage;
+
+constexpr HINSTANCE kInstance{1};
+constexpr UINT kEndTimer = 77;
+
+struct Command {
+    WORD id;
+    WORD code;
+    bool operator==(const Command&) const = default;
+};
+
+std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> handler;
+std::vector<Command> commands;
+
+BOOL TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) commands.push_back({wParam, HIWORD(static_cast<DWORD>(lParam))});
+    // A copy, as a handler may put another in its place while it runs.
+    const auto current = handler;
+    return current ? current(dialog, message, wParam, lParam) : FALSE;
+}
+
+std::vector<WORD> clicked() {
+    std::vector<WORD> ids;
+    for (const Command& c : commands)
+        if (c.code == BN_CLICKED) ids.push_back(c.id);
+    return ids;
+}
+
+class DialogBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::resetPlatform();
+        platform::testing::replaceProgramResources(testing_support::dialogFixtureResources());
+        dialog_test::registerTestControls();
+        MessageRecorder::registerClass();
+        MessageRecorder::instance().clear();
+        MessageRecorder::instance().answer = nullptr;
+        owner = popup(40, 30, 400, 300);
+        handler = nullptr;
+        commands.clear();
+    }
+    void TearDown() override {
+        handler = nullptr;
+        MessageRecorder::instance().answer = nullptr;
+        platform::testing::replaceProgramResources({});
+    }
+
+    static HWND popup(int x, int y, int w, int h) {
+        return CreateWindowEx(0, "RecorderWindow", "", WS_POPUP | WS_VISIBLE,
+                              static_cast<int16_t>(x), static_cast<int16_t>(y),
+                              static_cast<int16_t>(w), static_cast<int16_t>(h), HWND{}, HMENU{},
+                              kInstance, nullptr);
+    }
+
+    int16_t run(int id) {
+        return DialogBox(kInstance, MAKEINTRESOURCE(static_cast<WORD>(id)), owner,
+                         AsFarProc(&TestDialogProc));
+    }
+
+    // A handler that starts the end timer at WM_INITDIALOG, puts the focus on
+    // `startFocus` (or lets the manager place it), calls `atEnd` when the
+    // timer fires (all queued input is used up by then) and ends with 99.
+    static void endByTimer(std::optional<int16_t> startFocus,
+                           std::function<void(HWND)> atEnd = nullptr) {
+        handler = [startFocus, atEnd](HWND d, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+            if (message == WM_INITDIALOG) {
+                SetTimer(d, kEndTimer, 100, nullptr);
+                if (!startFocus) return TRUE;
+                SetFocus(GetDlgItem(d, *startFocus));
+                return FALSE;
+            }
+            if (message == WM_TIMER && wParam == kEndTimer) {
+                KillTimer(d, kEndTimer);
+                if (atEnd) atEnd(d);
+                EndDialog(d, 99);
+                return TRUE;
+            }
+            return FALSE;
+        };
+    }
+
+    HWND owner{};
+};
+
+TEST_F(DialogBoxTest, PlacesTheDialogInDialogUnitsFromTheOwnersClientArea) {
+    RECT dialogRect{}, fieldRect{}, client{};
+    HWND firstTabStop{};
+    handler = [&](HWND d, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+        if (message != WM_INITDIALOG) return FALSE;
+        firstTabStop = static_cast<HWND>(wParam);
+        GetWindowRect(d, &dialogRect);
+        GetClientRect(d, &client);
+        GetWindowRect(GetDlgItem(d, 11), &fieldRect);
+        EndDialog(d, 5);
+        return TRUE;
+    };
+    EXPECT_EQ(run(100), 5);
+    // 120 x 90 units of client area, 2 pixels a unit; the modal frame is 4
+    // pixels and the caption 18. The dialog stands at (10, 20) units inside
+    // the owner's client area at (40, 30).
+    EXPECT_EQ(client.right, 240);
+    EXPECT_EQ(client.bottom, 180);
+    EXPECT_EQ(dialogRect.left, 40 + 20);
+    EXPECT_EQ(dialogRect.top, 30 + 40);
+    EXPECT_EQ(dialogRect.right - dialogRect.left, 240 + 8);
+    EXPECT_EQ(dialogRect.bottom - dialogRect.top, 180 + 8 + 18);
+    // The field at (40, 4) units, 70 x 12, inside the client area.
+    EXPECT_EQ(fieldRect.left, dialogRect.left + 4 + 80);
+    EXPECT_EQ(fieldRect.top, dialogRect.top + 4 + 18 + 8);
+    EXPECT_EQ(fieldRect.right - fieldRect.left, 140);
+    EXPECT_EQ(fieldRect.bottom - fieldRect.top, 24);
+    EXPECT_NE(firstTabStop, HWND{});
+    EXPECT_EQ(GetDlgCtrlID(firstTabStop), 0);  // gone with its dialog
+
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
+    RECT units{1, 2, 185, 96};
+    MapDialogRect(HWND{}, &units);
+    EXPECT_EQ(units.left, 2);
+    EXPECT_EQ(units.top, 4);
+    EXPECT_EQ(units.right, 370);
+    EXPECT_EQ(units.bottom, 192);
+}
+
+LRESULT FilterHook(int16_t code, WPARAM, LPARAM lParam);
+std::vector<int16_t> filterCodes;
+std::vector<UINT> filteredMessages;
+LRESULT FilterHook(int16_t code, WPARAM, LPARAM lParam) {
+    filterCodes.push_back(code);
+    filteredMessages.push_back(reinterpret_cast<const MSG*>(lParam)->message);
+    return 0;
+}
+
+TEST_F(DialogBoxTest, TheModalLoopDisablesTheOwnerFiltersEveryMessageAndKeepsTimersRunning) {
+    filterCodes.clear();
+    filteredMessages.clear();
+    SetWindowsHook(WH_MSGFILTER, AsFarProc(&FilterHook));
+    SetTimer(owner, 5, 30, nullptr);
+    bool ownerEnabledInside = true;
+    HWND dialog{};
+    endByTimer(std::nullopt, [&](HWND d) {
+        dialog = d;
+        ownerEnabledInside = IsWindowEnabled(owner) != FALSE;
+    });
+    MessageRecorder::instance().clear();
+    EXPECT_EQ(run(100), 99);
+    UnhookWindowsHook(WH_MSGFILTER, AsFarProc(&FilterHook));
+
+    EXPECT_FALSE(ownerEnabledInside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    // The owner's 30 ms timer went on while the dialog waited 100 ms.
+    int ownerTimers = 0;
+    for (const RecordedMessage& m : MessageRecorder::instance().of(owner))
+        if (m.message == WM_TIMER) ++ownerTimers;
+    EXPECT_GE(ownerTimers, 3);
+    ASSERT_FALSE(filterCodes.empty());
+    for (int16_t code : filterCodes) EXPECT_EQ(code, MSGF_DIALOGBOX);
+    EXPECT_EQ(std::count(filteredMessages.begin(), filteredMessages.end(), WM_TIMER),
+              ownerTimers + 1);
+}
+
+TEST_F(DialogBoxTest, AFilterHookThatTakesAMessageKeepsItFromTheDialog) {
+    filterCodes.clear();
+    filteredMessages.clear();
+    // The hook swallows keys: Escape never reaches the dialog keyboard.
+    static const auto swallowKeys = [](int16_t, WPARAM, LPARAM lParam) -> LRESULT {
+        return reinterpret_cast<const MSG*>(lParam)->message == WM_KEYDOWN ? 1 : 0;
+    };
+    SetWindowsHook(WH_MSGFILTER, AsFarProc(+swallowKeys));
+    endByTimer(11);
+    pressKey(VK_ESCAPE);
+    EXPECT_EQ(run(100), 99);
+    UnhookWindowsHook(WH_MSGFILTER, AsFarProc(+swallowKeys));
+    EXPECT_TRUE(clicked().empty());
+}
+
+TEST_F(DialogBoxTest, KeysMoveTheFocusAndPressButtonsByTheDialogRules) {
+    struct Key {
+        WPARAM vk = 0;
+        uint16_t ch = 0;  // typed character instead of a key
+        bool shift = false;
+        bool alt = false;
+    };
+    const Key tab{VK_TAB}, down{VK_DOWN};
+    struct Row {
+        const char* what;
+        int16_t start;
+        std::vector<Key> keys;
+        int16_t focus;
+        std::vector<WORD> clicked;
+    };
+    const std::vector<Row> rows = {
+        {"Enter in the field presses the default button", 11, {{VK_RETURN}}, 11, {1}},
+        {"Enter on a push button presses that one", 2, {{VK_RETURN}}, 2, {2}},
+        {"Escape cancels", 11, {{VK_ESCAPE}}, 11, {2}},
+        {"Tab enters the group at its tab stop", 11, {tab}, 20, {}},
+        {"Tab passes the group's other members", 11, {tab, tab}, 1, {}},
+        {"Tab skips the hidden button", 11, {tab, tab, tab, tab}, 31, {}},
+        {"Tab goes round", 11, {tab, tab, tab, tab, tab}, 11, {}},
+        {"Shift+Tab goes back round", 11, {{VK_TAB, 0, true}}, 31, {}},
+        {"Down moves inside the group", 20, {down}, 21, {}},
+        {"Down skips the disabled member", 20, {down, down}, 23, {}},
+        {"Down goes round the group", 20, {down, down, down}, 20, {}},
+        {"Up goes back round the group", 20, {{VK_UP}}, 23, {}},
+        {"the field keeps its arrows", 11, {{VK_RIGHT}}, 11, {}},
+        {"a label's mnemonic focuses its field", 1, {{'N', 0, false, true}}, 11, {}},
+        {"Alt+letter presses a check box from the field", 11, {{'A', 0, false, true}}, 20, {20}},
+        {"a letter typed into the field stays there", 11, {{0, 'a'}}, 11, {}},
+        {"a plain letter outside a field is a mnemonic", 1, {{0, 'a'}}, 20, {20}},
+        {"a half-width katakana mnemonic", 1, {{0, 0xB6}}, 31, {31}},
+        {"a hidden control's mnemonic does nothing", 11, {{'H', 0, false, true}}, 11, {}},
+        {"a double-byte character's trail byte is no mnemonic", 1, {{0, 0x8341}}, 1, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetUp();
+        int16_t focus = -1;
+        endByTimer(row.start, [&](HWND) { focus = GetDlgCtrlID(GetFocus()); });
+        for (const Key& k : row.keys) k.ch ? typeChar(k.ch) : pressKey(k.vk, k.shift, k.alt);
+        EXPECT_EQ(run(100), 99);
+        EXPECT_EQ(focus, row.focus);
+        EXPECT_EQ(clicked(), row.clicked);
+        TearDown();
+    }
+}
+
+TEST_F(DialogBoxTest, AFieldIsSelectedWholeWhenTheKeyboardPutsTheFocusThere) {
+    endByTimer(std::nullopt);  // the manager places the focus on the field
+    pressKey(VK_TAB, true);
+    pressKey(VK_TAB);
+    typeChar('x');
+    EXPECT_EQ(run(100), 99);
+    const std::vector<ControlEvent> fieldLog = [] {
+        std::vector<ControlEvent> out;
+        for (const auto& e : controlLog())
+            if (e.id == 11) out.push_back(e);
+        return out;
+    }();
+    const std::vector<ControlEvent> expected = {{11, "setsel"}, {11, "setsel"}, {11, "char=120"}};
+    EXPECT_EQ(fieldLog, expected);
+}
+
+TEST_F(DialogBoxTest, TheDefaultLookFollowsTheFocusAndDmSetDefId) {
+    endByTimer(11, [](HWND d) {
+        SendMessage(d, DM_SETDEFID, 2, 0);
+        EXPECT_EQ(SendMessage(d, DM_GETDEFID, 0, 0), MAKELONG(2, DC_HASDEFID));
+    });
+    pressKey(VK_TAB);
+    pressKey(VK_TAB);  // OK: already the default
+    pressKey(VK_TAB);  // Cancel takes the look
+    pressKey(VK_TAB);  // the katakana button
+    pressKey(VK_TAB);  // back in the field: OK again
+    EXPECT_EQ(run(100), 99);
+    std::vector<ControlEvent> styles;
+    for (const auto& e : controlLog())
+        if (e.what.starts_with("style=")) styles.push_back(e);
+    const std::vector<ControlEvent> expected = {
+        {1, "style=0"},  {2, "style=1"},   // focus on Cancel
+        {2, "style=0"},  {31, "style=1"},  // on the katakana button
+        {31, "style=0"}, {1, "style=1"},   // back in the field
+        {1, "style=0"},  {2, "style=1"},   // DM_SETDEFID 2
+    };
+    EXPECT_EQ(styles, expected);
+}
+
+TEST_F(DialogBoxTest, EnterPressesTheButtonDmSetDefIdNamed) {
+    endByTimer(11);
+    auto inner = handler;
+    handler = [inner](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_INITDIALOG) SendMessage(d, DM_SETDEFID, 2, 0);
+        return inner(d, message, wParam, lParam);
+    };
+    pressKey(VK_RETURN);
+    EXPECT_EQ(run(100), 99);
+    EXPECT_EQ(clicked(), std::vector<WORD>{2});
+}
+
+TEST_F(DialogBoxTest, CloseAndEscapeCancelUnlessTheCancelButtonIsDisabled) {
+    struct Row {
+        bool cancelDisabled;
+        std::vector<WORD> clicked;
+    };
+    for (const Row& row : {Row{false, {2, 2}}, Row{true, {}}}) {
+        SetUp();
+        endByTimer(11, nullptr);
+        auto inner = handler;
+        handler = [inner, row](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+            if (message == WM_INITDIALOG) {
+                if (row.cancelDisabled) EnableWindow(GetDlgItem(d, IDCANCEL), FALSE);
+                SendMessage(d, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            return inner(d, message, wParam, lParam);
+        };
+        pressKey(VK_ESCAPE);
+        EXPECT_EQ(run(100), 99);
+        EXPECT_EQ(clicked(), row.clicked) << "cancel disabled: " << row.cancelDisabled;
+        TearDown();
+    }
+}
+
+TEST_F(DialogBoxTest, TheProceduresNonzeroAnswerBecomesZeroExceptForInitDialog) {
+    const HWND other = popup(0, 0, 50, 50);
+    SetActiveWindow(owner);
+    struct Seen {
+        LRESULT user = -1, ncActivate = -1;
+        HWND activeAfterAsking{};
+    } seen;
+    bool refuseDeactivation = true;
+    endByTimer(11, [&](HWND d) {
+        seen.user = SendMessage(d, WM_USER + 5, 0, 0);
+        seen.ncActivate = SendMessage(d, WM_NCACTIVATE, FALSE, 0);
+        SetActiveWindow(other);
+        seen.activeAfterAsking = GetActiveWindow();
+        SetActiveWindow(d);
+    });
+    auto inner = handler;
+    handler = [&, inner](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_USER + 5) return 7;
+        if (message == WM_NCACTIVATE && wParam == FALSE && refuseDeactivation) return TRUE;
+        return inner(d, message, wParam, lParam);
+    };
+    HWND dialog{};
+    auto withDialog = handler;
+    handler = [&, withDialog](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        dialog = d;
+        return withDialog(d, m, w, l);
+    };
+    EXPECT_EQ(run(100), 99);
+    EXPECT_EQ(seen.user, 0);
+    EXPECT_EQ(seen.ncActivate, 0);  // handled: the deactivation is refused
+    EXPECT_EQ(seen.activeAfterAsking, dialog);
+
+    refuseDeactivation = false;
+    commands.clear();
+    EXPECT_EQ(run(100), 99);
+    EXPECT_EQ(seen.ncActivate, TRUE);  // the default answer lets it go
+    EXPECT_EQ(seen.activeAfterAsking, other);
+}
+
+TEST_F(DialogBoxTest, ANestedDialogDisablesItsOwnerAndGivesTheFocusBack) {
+    bool outerEnabledInside = true, ownerEnabledInside = true;
+    int16_t focusAfter = -1;
+    HWND outer{};
+    endByTimer(11, [&](HWND d) {
+        outer = d;
+        SendMessage(d, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(d, 2)), TRUE);
+        auto outerHandler = handler;
+        handler = [&](HWND inner, UINT message, WPARAM, LPARAM) -> BOOL {
+            if (message == WM_INITDIALOG) {
+                SetTimer(inner, 1, 10, nullptr);
+                return TRUE;
+            }
+            if (message == WM_TIMER) {
+                outerEnabledInside = IsWindowEnabled(outer) != FALSE;
+                ownerEnabledInside = IsWindowEnabled(owner) != FALSE;
+                EndDialog(inner, 3);
+                return TRUE;
+            }
+            return FALSE;
+        };
+        EXPECT_EQ(DialogBox(kInstance, MAKEINTRESOURCE(102), d, AsFarProc(&TestDialogProc)), 3);
+        handler = outerHandler;
+        focusAfter = GetDlgCtrlID(GetFocus());
+        EXPECT_EQ(GetActiveWindow(), d);
+        EXPECT_TRUE(IsWindowEnabled(d));
+        EXPECT_FALSE(IsWindowEnabled(owner));
+    });
+    EXPECT_EQ(run(100), 99);
+    EXPECT_FALSE(outerEnabledInside);
+    EXPECT_FALSE(ownerEnabledInside);
+    EXPECT_EQ(focusAfter, 2);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogBoxTest, ADialogThatCannotBeMadeReturnsMinusOneAndLeavesNothing) {
+    bool initialised = false;
+    handler = [&](HWND, UINT message, WPARAM, LPARAM) -> BOOL {
+        initialised |= message == WM_INITDIALOG;
+        return FALSE;
+    };
+    EXPECT_EQ(run(999), -1);  // no such template
+    EXPECT_EQ(run(103), -1);  // a control of an unknown class
+    EXPECT_FALSE(initialised);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(DialogBoxTest, AQuitInsideEndsTheLoopAndIsPostedAgain) {
+    handler = [](HWND d, UINT message, WPARAM, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG) PostQuitMessage(4);
+        (void)d;
+        return FALSE;
+    };
+    EXPECT_EQ(run(100), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, HWND{}, 0, 0));
+    EXPECT_EQ(msg.wParam, 4);
+}
+
+TEST_F(DialogBoxTest, ItemOperationsReachTheControlsById) {
+    endByTimer(11, [](HWND d) {
+        SetDlgItemText(d, 21, "Renamed");
+        char small[5];
+        EXPECT_EQ(GetDlgItemText(d, 21, small, sizeof small), 4);
+        EXPECT_STREQ(small, "Rena");
+        char none[8] = "junk";
+        EXPECT_EQ(GetDlgItemText(d, 555, none, sizeof none), 0);
+        EXPECT_STREQ(none, "");
+        CheckDlgButton(d, 23, 1);
+        EXPECT_EQ(IsDlgButtonChecked(d, 23), 1u);
+        EXPECT_EQ(IsDlgButtonChecked(d, 21), 0u);
+        EXPECT_EQ(SendDlgItemMessage(d, 555, BM_GETCHECK, 0, 0), 0);
+        EXPECT_EQ(GetDlgCtrlID(GetDlgItem(d, 31)), 31);
+        EXPECT_EQ(GetNextDlgGroupItem(d, GetDlgItem(d, 23), FALSE), GetDlgItem(d, 20));
+        EXPECT_EQ(GetNextDlgTabItem(d, GetDlgItem(d, 31), FALSE), GetDlgItem(d, 11));
+    });
+    EXPECT_EQ(run(100), 99);
+}
+
+}  // namespace
