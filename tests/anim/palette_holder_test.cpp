@@ -13,6 +13,7 @@
 #include "gdi/testing.h"
 #include "kernel/faults.h"
 #include "kernel/memory.h"
+#include "support/fake_backend.h"
 #include "testing/kernel.h"
 
 namespace {
@@ -57,7 +58,7 @@ class PaletteHolderTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(DisplayKind::Palette); }
     void TearDown() override { faults::clearAll(); }
-    void Reset(DisplayKind kind) { platform::gdi::resetForTests(640, 480, kind); }
+    void Reset(DisplayKind kind) { platform::testing::resetPlatform(640, 480, kind); }
 };
 
 TEST_F(PaletteHolderTest, APaletteFromAFrameHasItsTableAndNoFlags) {
