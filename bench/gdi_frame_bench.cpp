@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gdi/screen.h"
-#include "gdi/testing.h"
+#include "gdi/state.h"
 #include "platform.h"
 
 namespace {
@@ -36,7 +36,7 @@ struct Frame {
         : info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)),
           bits(static_cast<size_t>(kWidth) * kHeight),
           host(static_cast<size_t>(kWidth) * kHeight) {
-        gdi::resetForTests(kWidth, kHeight, kind);
+        gdi::reset(kWidth, kHeight, kind);
         BITMAPINFOHEADER h{};
         h.biSize = sizeof h;
         h.biWidth = kWidth;

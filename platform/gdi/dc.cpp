@@ -5,7 +5,8 @@
 #include "gdi/device_context.h"
 #include "gdi/objects.h"
 #include "gdi/screen.h"
-#include "user/internal.h"
+#include "gdi/state.h"
+#include "gdi/window_source.h"
 
 namespace platform::gdi {
 
@@ -15,8 +16,7 @@ constexpr uint16_t kFirstDc = 0x1001;
 constexpr size_t kMaxDcs = 0x0FFF;
 
 std::vector<DeviceContext>& contexts() {
-    static auto& table = *new std::vector<DeviceContext>;  // outlives every global object
-    return table;
+    return state().contexts;
 }
 
 DeviceContext* slotOf(HDC dc) {
@@ -28,29 +28,37 @@ DeviceContext* slotOf(HDC dc) {
     return &table[slot];
 }
 
+bool isWindow(const WindowSource* source, HWND window) {
+    return source && source->isWindow(window);
+}
+
 // Takes the window's visible region and origin again. A context of a
 // destroyed window keeps its handle but draws nothing.
 void takeClip(DeviceContext& d) {
-    const Rect screenArea = screen().bounds();
-    if (d.window == HWND{}) {
-        d.clip.assign(screenArea);
+    const WindowSource* source = windowSource();
+    if (d.surface) {
+        d.clip.assign(d.surface->bounds());
         d.originX = d.originY = 0;
-    } else if (!user::isWindow(d.window)) {
+    } else if (d.window == HWND{}) {
+        d.clip.assign(screen().bounds());
+        d.originX = d.originY = 0;
+    } else if (!isWindow(source, d.window)) {
         d.clip.clear();
     } else {
-        user::visibleClientRegion(d.window, &d.clip);
-        d.clip.intersect(screenArea);
-        const Rect client = user::clientAreaOnScreen(d.window);
+        source->visibleClientRegion(d.window, &d.clip);
+        d.clip.intersect(screen().bounds());
+        const Rect client = source->clientAreaOnScreen(d.window);
         d.originX = client.left;
         d.originY = client.top;
     }
     if (d.hasExtraClip) d.clip.intersect(d.extraClip);
-    d.layoutGeneration = user::windowLayoutGeneration();
+    if (source) d.layoutGeneration = source->layoutGeneration();
 }
 
 void close(DeviceContext& d) {
     d.open = false;
     d.window = HWND{};
+    d.surface = nullptr;
     d.hasExtraClip = false;
     d.extraClip.clear();
     d.clip.clear();
@@ -70,31 +78,47 @@ DeviceContext* freeSlot(HDC& handle) {
     return &table.back();
 }
 
-}  // namespace
-
-DeviceContext* findDc(HDC dc) {
-    DeviceContext* d = slotOf(dc);
-    if (d && d->window != HWND{} && d->layoutGeneration != user::windowLayoutGeneration())
-        takeClip(*d);
-    return d;
+DcAttributes startingAttributes() {
+    DcAttributes a;
+    a.brush = defaultObject(ObjectKind::Brush);
+    a.pen = defaultObject(ObjectKind::Pen);
+    a.font = defaultObject(ObjectKind::Font);
+    a.palette = defaultObject(ObjectKind::Palette);
+    return a;
 }
 
-HDC openWindowDc(HWND window, const Region* clip) {
-    if (window != HWND{} && !user::isWindow(window)) return HDC{};
+HDC open(HWND window, Surface* surface, const Region* clip) {
     HDC handle{};
     DeviceContext* d = freeSlot(handle);
     if (!d) return HDC{};
     d->open = true;
     d->window = window;
+    d->surface = surface;
     d->hasExtraClip = clip != nullptr;
     if (clip) d->extraClip.assign(*clip);
-    d->brush = defaultObject(ObjectKind::Brush);
-    d->pen = defaultObject(ObjectKind::Pen);
-    d->font = defaultObject(ObjectKind::Font);
-    d->palette = defaultObject(ObjectKind::Palette);
-    d->paletteBackground = false;
+    d->attributes = startingAttributes();
     takeClip(*d);
     return handle;
+}
+
+}  // namespace
+
+DeviceContext* findDc(HDC dc) {
+    DeviceContext* d = slotOf(dc);
+    if (d && d->window != HWND{}) {
+        const WindowSource* source = windowSource();
+        if (source && d->layoutGeneration != source->layoutGeneration()) takeClip(*d);
+    }
+    return d;
+}
+
+HDC openWindowDc(HWND window, const Region* clip) {
+    if (window != HWND{} && !isWindow(windowSource(), window)) return HDC{};
+    return open(window, nullptr, clip);
+}
+
+HDC openSurfaceDc(Surface& surface) {
+    return open(HWND{}, &surface, nullptr);
 }
 
 void closeDc(HDC dc) {
@@ -110,14 +134,11 @@ void closeDcsOfWindow(HWND window) {
 void releaseObjectFromContexts(HGDIOBJ object, HGDIOBJ replacement) {
     for (DeviceContext& d : contexts()) {
         if (!d.open) continue;
-        for (HGDIOBJ* held : {&d.brush, &d.pen, &d.font})
+        DcAttributes& a = d.attributes;
+        for (HGDIOBJ* held : {&a.brush, &a.pen, &a.font})
             if (held->value == object.value) *held = replacement;
-        if (static_cast<uint16_t>(d.palette) == object.value) d.palette = replacement;
+        if (static_cast<uint16_t>(a.palette) == object.value) a.palette = replacement;
     }
-}
-
-void resetDcs() {
-    contexts().clear();
 }
 
 }  // namespace platform::gdi
@@ -128,7 +149,7 @@ HDC GetDC(HWND window) {
 
 int16_t ReleaseDC(HWND window, HDC dc) {
     platform::gdi::DeviceContext* d = platform::gdi::findDc(dc);
-    if (!d || d->window != window) return 0;
+    if (!d || d->window != window || d->surface) return 0;
     platform::gdi::closeDc(dc);
     return 1;
 }
@@ -141,13 +162,13 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     HGDIOBJ* slot = nullptr;
     switch (o->kind) {
         case ObjectKind::Brush:
-            slot = &d->brush;
+            slot = &d->attributes.brush;
             break;
         case ObjectKind::Pen:
-            slot = &d->pen;
+            slot = &d->attributes.pen;
             break;
         case ObjectKind::Font:
-            slot = &d->font;
+            slot = &d->attributes.font;
             break;
         case ObjectKind::Palette:  // palettes go through SelectPalette
         case ObjectKind::None:

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gdi/device_context.h"
+#include "gdi/state.h"
 #include "gdi/system_palette.h"
 
 namespace platform::gdi {
@@ -42,6 +43,8 @@ GdiObject defaultPalette() {
     return o;
 }
 
+}  // namespace
+
 std::vector<GdiObject> stockObjects() {
     std::vector<GdiObject> table(kStockSlots);
     table[WHITE_BRUSH] = solid(ObjectKind::Brush, 255);
@@ -58,10 +61,10 @@ std::vector<GdiObject> stockObjects() {
     return table;
 }
 
+namespace {
+
 std::vector<GdiObject>& table() {
-    // Never destroyed: the program's global objects delete theirs after main.
-    static auto& objects = *new std::vector<GdiObject>(stockObjects());
-    return objects;
+    return state().objects;
 }
 
 HGDIOBJ handleOf(size_t slot) {
@@ -106,10 +109,6 @@ HGDIOBJ defaultObject(ObjectKind kind) {
             break;
     }
     return HGDIOBJ{};
-}
-
-void resetObjects() {
-    table() = stockObjects();
 }
 
 }  // namespace platform::gdi

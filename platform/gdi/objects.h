@@ -30,7 +30,7 @@ HGDIOBJ addObject(GdiObject object);
 // The stock object that a device context falls back to for each kind.
 HGDIOBJ defaultObject(ObjectKind kind);
 
-// Drops every object that is not a stock object (tests).
-void resetObjects();
+// The object table as it starts: the stock objects in their slots.
+std::vector<GdiObject> stockObjects();
 
 }  // namespace platform::gdi

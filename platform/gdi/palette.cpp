@@ -72,18 +72,19 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour) {
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background) {
     DeviceContext* d = findDc(dc);
     if (!d || !findObject(palette, ObjectKind::Palette)) return HPALETTE{};
-    const HPALETTE previous = d->palette;
-    d->palette = palette;
-    d->paletteBackground = background != FALSE;
+    DcAttributes& a = d->attributes;
+    const HPALETTE previous = a.palette;
+    a.palette = palette;
+    a.paletteBackground = background != FALSE;
     return previous;
 }
 
 UINT RealizePalette(HDC dc) {
     const DeviceContext* d = findDc(dc);
     if (!d || !screen().hasPalette()) return 0;
-    const GdiObject* p = findObject(d->palette, ObjectKind::Palette);
+    const GdiObject* p = findObject(d->attributes.palette, ObjectKind::Palette);
     // A background palette only maps onto the colours already there.
-    if (!p || d->paletteBackground) return 0;
+    if (!p || d->attributes.paletteBackground) return 0;
     return realizeForeground(p->entries.data(), static_cast<int>(p->entries.size()));
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "gdi/system_palette.h"
 
@@ -33,47 +32,33 @@ uint32_t packRgb(const PALETTEENTRY& e) {
            e.peBlue;
 }
 
-std::unique_ptr<Screen>& screenSlot() {
-    static auto& instance = *new std::unique_ptr<Screen>;  // outlives every global object
-    return instance;
-}
-
 }  // namespace
 
 Screen::Screen(int width, int height, DisplayKind kind)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), kind_(kind) {
-    const size_t pixels = static_cast<size_t>(width_) * height_;
-    if (hasPalette())
-        indices_.assign(pixels, 0);
-    else
-        rgb_.assign(pixels, 0);
-    fillStartingPalette(systemPalette_);
+    : Surface(width, height,
+              kind == DisplayKind::Palette ? PixelFormat::Index8 : PixelFormat::Rgb32,
+              &systemPalette_) {
+    fillStartingPalette(systemPalette_.entries);
 }
 
 PALETTEENTRY* Screen::systemPaletteForUpdate() {
-    ++paletteGeneration_;
+    ++systemPalette_.generation;
     markDirty(bounds());
-    return systemPalette_;
+    return systemPalette_.entries;
 }
 
 const RgbLookup& Screen::paletteLookup() const {
-    if (paletteLookupGeneration_ != paletteGeneration_) {
+    if (paletteLookupGeneration_ != systemPalette_.generation) {
         uint32_t colours[256];
-        for (int i = 0; i < 256; ++i) colours[i] = packRgb(systemPalette_[i]);
+        for (int i = 0; i < 256; ++i) colours[i] = packRgb(systemPalette_.entries[i]);
         paletteLookup_.assign(colours);
-        paletteLookupGeneration_ = paletteGeneration_;
+        paletteLookupGeneration_ = systemPalette_.generation;
     }
     return paletteLookup_;
 }
 
 const uint32_t* Screen::paletteRgb() const {
     return paletteLookup().colours();
-}
-
-uint32_t Screen::rgbAt(int x, int y) const {
-    if (!bounds().contains(x, y)) return 0;
-    if (hasPalette()) return paletteRgb()[indexRow(y)[x]];
-    return rgbRow(y)[x];
 }
 
 void Screen::readRgb(const Rect& wanted, uint32_t* dst, int pitch) const {
@@ -124,18 +109,6 @@ void Screen::takeDirty(std::vector<Rect>& into) {
     // Copied rather than swapped, so that both lists keep their storage.
     into.assign(dirty_.begin(), dirty_.end());
     dirty_.clear();
-}
-
-Screen& screen() {
-    std::unique_ptr<Screen>& slot = screenSlot();
-    // Start-up makes the screen of the run; before that (and in tests that
-    // make none) there is one of the default size and kind.
-    if (!slot) slot = std::make_unique<Screen>(640, 480, DisplayKind::Palette);
-    return *slot;
-}
-
-void replaceScreen(int width, int height, DisplayKind kind) {
-    screenSlot() = std::make_unique<Screen>(width, height, kind);
 }
 
 }  // namespace platform::gdi

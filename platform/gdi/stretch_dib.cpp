@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/device_context.h"
-#include "gdi/screen.h"
+#include "gdi/draw.h"
 #include "gdi/translation.h"
 
 namespace {
@@ -14,7 +13,7 @@ using namespace platform::gdi;
 
 constexpr int kMaxColours = 256;
 
-// The source picture and where it lands: screen (x, y) shows picture pixel
+// The source picture and where it lands: device (x, y) shows picture pixel
 // (x - shiftX, y - shiftY), picture rows counted from the top.
 struct Placement {
     const uint8_t* bits;
@@ -40,19 +39,10 @@ int supportedColourCount(const BITMAPINFOHEADER& h) {
     return h.biClrUsed == 0 ? kMaxColours : static_cast<int>(h.biClrUsed);
 }
 
-void copyRows(Screen& s, const Placement& p, const Rect& area, const Translation& t) {
-    const int width = area.width();
-    for (int y = area.top; y < area.bottom; ++y) {
-        const uint8_t* src = p.pixel(area.left, y);
-        if (!s.hasPalette()) {
-            t.toRgb.translate(src, s.rgbRow(y) + area.left, width);
-        } else if (t.identity) {
-            std::memcpy(s.indexRow(y) + area.left, src, static_cast<size_t>(width));
-        } else {
-            uint8_t* dst = s.indexRow(y) + area.left;
-            for (int x = 0; x < width; ++x) dst[x] = t.toIndex[src[x]];
-        }
-    }
+void copyRows(const Target& t, const Placement& p, const Rect& piece, const Translation& tr) {
+    const int count = piece.width();
+    for (int y = piece.top; y < piece.bottom; ++y)
+        t.spans.copy(t.surface, y, piece.left, count, p.pixel(piece.left, y), tr);
 }
 
 Rect toRect(long long left, long long top, long long right, long long bottom) {
@@ -81,14 +71,17 @@ int16_t StretchDIBits(HDC dc, int16_t destX, int16_t destY, int16_t destWidth, i
     p.bottomUp = h.biHeight > 0;
     // A bottom-up source counts its y upward from the picture's bottom edge.
     const long long pictureTop = p.bottomUp ? p.height - srcY - srcHeight : srcY;
-    const long long left = static_cast<long long>(d->originX) + destX;
-    const long long top = static_cast<long long>(d->originY) + destY;
+    // The mapping moves the destination; the copy itself is 1:1 in pixels.
+    const DevicePoint origin = toDevice(*d, destX, destY);
+    const long long left = origin.x;
+    const long long top = origin.y;
     p.shiftX = left - srcX;
     p.shiftY = top - pictureTop;
 
     // The destination rectangle, less what falls outside the picture and
-    // outside the screen.
-    Screen& s = screen();
+    // outside the surface.
+    const Target t = targetOf(*d);
+    const Surface& s = t.surface;
     const long long areaLeft = std::max({left, p.shiftX, 0LL});
     const long long areaTop = std::max({top, p.shiftY, 0LL});
     const long long areaRight =
@@ -100,12 +93,7 @@ int16_t StretchDIBits(HDC dc, int16_t destX, int16_t destY, int16_t destWidth, i
 
     const auto* colours =
         reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + h.biSize);
-    const Translation& t = translationFor(s, colours, colourCount);
-    for (const Rect& visible : d->clip.rects()) {
-        const Rect piece = intersect(area, visible);
-        if (piece.empty()) continue;
-        copyRows(s, p, piece, t);
-        s.markDirty(piece);
-    }
+    const Translation& translation = translationFor(s, colours, colourCount);
+    forEachVisiblePiece(t, area, [&](const Rect& piece) { copyRows(t, p, piece, translation); });
     return static_cast<int16_t>(area.height());
 }

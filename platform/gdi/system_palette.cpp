@@ -3,17 +3,11 @@
 #include <cstring>
 
 #include "gdi/screen.h"
+#include "gdi/state.h"
 
 namespace platform::gdi {
 
 namespace {
-
-enum class Slot : uint8_t { Fixed, Taken, Free };
-
-struct SystemPaletteState {
-    UINT use = SYSPAL_STATIC;
-    Slot slots[kSystemPaletteSize];
-};
 
 // The colours of the reserved entries 0-9 and 246-255, red, green, blue.
 constexpr BYTE kStaticRgb[kStaticCount][3] = {
@@ -27,18 +21,13 @@ bool isStaticIndex(int index) {
     return index < kStaticLow || index >= kSystemPaletteSize - kStaticLow;
 }
 
-void markStaticSlots(SystemPaletteState& s) {
+void markStaticSlots(SystemPaletteBook& s) {
     for (int i = 0; i < kSystemPaletteSize; ++i)
-        s.slots[i] = isStaticIndex(i) ? Slot::Fixed : Slot::Free;
+        s.slots[i] = isStaticIndex(i) ? PaletteSlot::Fixed : PaletteSlot::Free;
 }
 
-SystemPaletteState& state() {
-    static SystemPaletteState instance = [] {
-        SystemPaletteState s;
-        markStaticSlots(s);
-        return s;
-    }();
-    return instance;
+SystemPaletteBook& book() {
+    return state().systemPalette;
 }
 
 bool sameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
@@ -62,16 +51,16 @@ void commit(const PALETTEENTRY* wanted) {
 }
 
 // An entry of the given kind holding exactly this colour, lowest index first.
-int findExact(const SystemPaletteState& s, const PALETTEENTRY* colours, Slot kind,
+int findExact(const SystemPaletteBook& s, const PALETTEENTRY* colours, PaletteSlot kind,
               const PALETTEENTRY& wanted) {
     for (int i = 0; i < kSystemPaletteSize; ++i)
         if (s.slots[i] == kind && sameColour(colours[i], wanted)) return i;
     return -1;
 }
 
-int lowestFree(const SystemPaletteState& s) {
+int lowestFree(const SystemPaletteBook& s) {
     for (int i = 0; i < kSystemPaletteSize; ++i)
-        if (s.slots[i] == Slot::Free) return i;
+        if (s.slots[i] == PaletteSlot::Free) return i;
     return -1;
 }
 
@@ -109,7 +98,7 @@ int nearestEntry(const PALETTEENTRY* entries, int count, BYTE red, BYTE green, B
 
 UINT setSystemPaletteUse(UINT use) {
     if (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC) return 0;
-    SystemPaletteState& s = state();
+    SystemPaletteBook& s = book();
     const UINT previous = s.use;
     s.use = use;
     PALETTEENTRY wanted[kSystemPaletteSize];
@@ -121,9 +110,9 @@ UINT setSystemPaletteUse(UINT use) {
     } else {
         // Only black and white stay; the freed entries keep their colours
         // until a realization writes over them.
-        for (int i = 0; i < kSystemPaletteSize; ++i) s.slots[i] = Slot::Free;
+        for (int i = 0; i < kSystemPaletteSize; ++i) s.slots[i] = PaletteSlot::Free;
         const int last = kSystemPaletteSize - 1;
-        s.slots[0] = s.slots[last] = Slot::Fixed;
+        s.slots[0] = s.slots[last] = PaletteSlot::Fixed;
         wanted[0] = staticColour(0);
         wanted[last] = staticColour(last);
     }
@@ -132,20 +121,20 @@ UINT setSystemPaletteUse(UINT use) {
 }
 
 UINT realizeForeground(const PALETTEENTRY* entries, int count) {
-    SystemPaletteState& s = state();
-    for (Slot& slot : s.slots)
-        if (slot == Slot::Taken) slot = Slot::Free;
+    SystemPaletteBook& s = book();
+    for (PaletteSlot& slot : s.slots)
+        if (slot == PaletteSlot::Taken) slot = PaletteSlot::Free;
     PALETTEENTRY colours[kSystemPaletteSize];
     std::memcpy(colours, screen().systemPalette(), sizeof colours);
     UINT taken = 0;
     for (int i = 0; i < count; ++i) {
         const PALETTEENTRY& e = entries[i];
-        if (!(e.peFlags & PC_NOCOLLAPSE) && (findExact(s, colours, Slot::Fixed, e) >= 0 ||
-                                             findExact(s, colours, Slot::Taken, e) >= 0))
+        if (!(e.peFlags & PC_NOCOLLAPSE) && (findExact(s, colours, PaletteSlot::Fixed, e) >= 0 ||
+                                             findExact(s, colours, PaletteSlot::Taken, e) >= 0))
             continue;
         const int slot = lowestFree(s);
         if (slot < 0) continue;  // mapped to the nearest colour: nothing to write
-        s.slots[slot] = Slot::Taken;
+        s.slots[slot] = PaletteSlot::Taken;
         colours[slot] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, 0};
         ++taken;
     }
@@ -153,10 +142,10 @@ UINT realizeForeground(const PALETTEENTRY* entries, int count) {
     return taken;
 }
 
-void resetSystemPalette() {
-    SystemPaletteState& s = state();
-    s.use = SYSPAL_STATIC;
+SystemPaletteBook startingSystemPaletteBook() {
+    SystemPaletteBook s;
     markStaticSlots(s);
+    return s;
 }
 
 }  // namespace platform::gdi

@@ -15,6 +15,15 @@ constexpr int kStaticLow = 10;
 constexpr int kStaticCount = 20;
 constexpr int kSystemPaletteSize = 256;
 
+enum class PaletteSlot : uint8_t { Fixed, Taken, Free };
+
+// What the system palette's entries are used for, and the use set by
+// SetSystemPaletteUse.
+struct SystemPaletteBook {
+    UINT use = SYSPAL_STATIC;
+    PaletteSlot slots[256] = {};
+};
+
 // The standard colour of static entry `index` (0-9 or 246-255); black for
 // any other index.
 PALETTEENTRY staticColour(int index);
@@ -41,7 +50,7 @@ UINT setSystemPaletteUse(UINT use);
 // took a slot.
 UINT realizeForeground(const PALETTEENTRY* entries, int count);
 
-// Starting state: SYSPAL_STATIC, the static colours fixed, all else free.
-void resetSystemPalette();
+// As it starts: SYSPAL_STATIC, the static colours fixed, all else free.
+SystemPaletteBook startingSystemPaletteBook();
 
 }  // namespace platform::gdi

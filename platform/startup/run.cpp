@@ -15,6 +15,7 @@
 #include "display/script.h"
 #include "display/sdl.h"
 #include "gdi/screen.h"
+#include "gdi/state.h"
 #include "kernel/file_replace.h"
 #include "kernel/module.h"
 #include "kernel/windows_directory.h"
@@ -110,7 +111,7 @@ int startAndRun(const Config& config, const std::string& argumentText, EntryFunc
     if (!trace::open(config.tracePath))
         throw CannotStart{"cannot write the trace \"" + config.tracePath + "\""};
     const ScreenSize size = installBackend(config, std::move(script));
-    gdi::replaceScreen(size.width, size.height, config.display);
+    gdi::createScreen(size.width, size.height, config.display);
     trace::Event("start").utf8("cmdline", argumentText);
     const HINSTANCE previous = previousInstance(windowsDirectory);
     std::vector<char> text(cmdLine->begin(), cmdLine->end());

@@ -78,6 +78,10 @@ void invalidateScreenArea(const Rect& area);
 
 void bumpLayout();
 
+// Installs USER as GDI's window source (user/gdi_link.cpp); done once, when
+// USER's state is first built.
+void linkGdi();
+
 // Activation (focus.cpp).
 void activate(HWND window, bool byDestruction);
 void deactivateApp();

@@ -136,6 +136,8 @@ void destroyTree(HWND handle) {
 
 State& state() {
     static State instance;
+    static const bool gdiLinked = (linkGdi(), true);
+    (void)gdiLinked;
     return instance;
 }
 

@@ -10,10 +10,10 @@
 #include "anim_support.h"
 #include "gdi/objects.h"
 #include "gdi/screen.h"
-#include "gdi/testing.h"
 #include "kernel/faults.h"
 #include "kernel/memory.h"
 #include "support/fake_backend.h"
+#include "testing/gdi.h"
 #include "testing/kernel.h"
 
 namespace {
@@ -143,7 +143,7 @@ TEST_F(PaletteHolderTest, TheIdentityPaletteIsTheSystemPaletteWithTheReservedEnd
     } cases[] = {{-2, 10}, {0, 0}, {2, 1}, {256, 128}};
     for (auto c : cases) {
         Reset(DisplayKind::Palette);
-        if (c.numColors != -2) platform::gdi::overrideDeviceCaps(NUMCOLORS, c.numColors);
+        if (c.numColors != -2) platform::testing::overrideDeviceCaps(NUMCOLORS, c.numColors);
         DibImage frame;
         frame.CreateBlankDib(4, 4);
         GiveDistinctColours(frame);
@@ -192,7 +192,7 @@ TEST_F(PaletteHolderTest, NoIdentityPaletteWithoutAHardwarePaletteOrWithTooManyR
         {DisplayKind::TrueColor, -3}, {DisplayKind::Palette, 300}, {DisplayKind::Palette, -1}};
     for (auto c : cases) {
         Reset(c.kind);
-        if (c.numColors != -3) platform::gdi::overrideDeviceCaps(NUMCOLORS, c.numColors);
+        if (c.numColors != -3) platform::testing::overrideDeviceCaps(NUMCOLORS, c.numColors);
         DibImage frame;
         frame.CreateBlankDib(4, 4);
         GiveDistinctColours(frame);
@@ -212,7 +212,7 @@ TEST_F(PaletteHolderTest, NoIdentityPaletteWithoutAHardwarePaletteOrWithTooManyR
 }
 
 TEST_F(PaletteHolderTest, ASystemPaletteLargerThan256IsTakenAsItsFirst256) {
-    platform::gdi::overrideDeviceCaps(SIZEPALETTE, 512);
+    platform::testing::overrideDeviceCaps(SIZEPALETTE, 512);
     DibImage frame;
     frame.CreateBlankDib(4, 4);
     PaletteHolder holder;

@@ -4,7 +4,7 @@
 
 #include "core/clock.h"
 #include "gdi/screen.h"
-#include "gdi/testing.h"
+#include "gdi/state.h"
 #include "kernel/state.h"
 #include "user/internal.h"
 
@@ -28,7 +28,7 @@ namespace platform::testing {
 testing_support::FakeBackend& resetPlatform(int width, int height, DisplayKind kind) {
     clock().configure(Clock::Mode::Virtual, 0);
     kernel::reset();
-    gdi::resetForTests(width, height, kind);
+    gdi::reset(width, height, kind);
     user::resetForTests();
     auto backend = std::make_unique<testing_support::FakeBackend>();
     testing_support::FakeBackend& installed = *backend;

@@ -8,15 +8,16 @@
 
 #include "core/config.h"
 #include "gdi/screen.h"
-#include "gdi/testing.h"
+#include "gdi/state.h"
 #include "platform.h"
+#include "testing/gdi.h"
 
 namespace gdi_test {
 
 using platform::DisplayKind;
 
 inline platform::gdi::Screen& freshScreen(DisplayKind kind, int width = 64, int height = 48) {
-    platform::gdi::resetForTests(width, height, kind);
+    platform::gdi::reset(width, height, kind);
     return platform::gdi::screen();
 }
 

@@ -133,9 +133,9 @@ TEST(DeviceCaps, PaletteAndTrueColourDevicesReportTheirKind) {
 TEST(DeviceCaps, TestOverridesHoldUntilTheNextReset) {
     freshScreen(DisplayKind::Palette);
     HDC dc = GetDC(HWND{});
-    platform::gdi::overrideDeviceCaps(NUMCOLORS, 300);
-    platform::gdi::overrideDeviceCaps(NUMCOLORS, 0);
-    platform::gdi::overrideDeviceCaps(SIZEPALETTE, 300);
+    platform::testing::overrideDeviceCaps(NUMCOLORS, 300);
+    platform::testing::overrideDeviceCaps(NUMCOLORS, 0);
+    platform::testing::overrideDeviceCaps(SIZEPALETTE, 300);
     EXPECT_EQ(GetDeviceCaps(dc, NUMCOLORS), 0);
     EXPECT_EQ(GetDeviceCaps(dc, SIZEPALETTE), 300);
     EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 8);
