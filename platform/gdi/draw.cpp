@@ -1,5 +1,6 @@
 #include "gdi/draw.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -72,6 +73,22 @@ void fillArea(const Target& t, const Rect& piece, uint32_t pixel) {
 void invertArea(const Target& t, const Rect& piece) {
     const int count = piece.width();
     for (int y = piece.top; y < piece.bottom; ++y) t.spans.invert(t.surface, y, piece.left, count);
+}
+
+void glyphArea(const Target& t, const Rect& piece, int x, int y, const uint8_t* rows, int rowBytes,
+               const GlyphColours& colours) {
+    const int count = piece.width();
+    const int firstBit = piece.left - x;
+    for (int row = piece.top; row < piece.bottom; ++row) {
+        const uint8_t* bits = rows + static_cast<ptrdiff_t>(row - y) * rowBytes;
+        t.spans.glyph(t.surface, row, piece.left, count, bits, firstBit, colours);
+    }
+}
+
+GlyphColours glyphColoursOf(const Target& t) {
+    const DcAttributes& a = t.dc.attributes;
+    return GlyphColours{pixelFor(t.surface, a.textColour), pixelFor(t.surface, a.backgroundColour),
+                        a.backgroundMode == OPAQUE};
 }
 
 }  // namespace platform::gdi

@@ -60,4 +60,14 @@ void forEachVisiblePiece(const Target& t, const Rect& area, Draw&& draw) {
 void fillArea(const Target& t, const Rect& piece, uint32_t pixel);
 void invertArea(const Target& t, const Rect& piece);
 
+// The part `piece` of a glyph whose cell's top-left is at device (x, y):
+// its rows `rowBytes` apart from `rows`, the most significant bit of each
+// byte leftmost. `piece` lies inside the cell.
+void glyphArea(const Target& t, const Rect& piece, int x, int y, const uint8_t* rows, int rowBytes,
+               const GlyphColours& colours);
+
+// How the context draws text: its text colour for set bits and, when its
+// background mode is OPAQUE, its background colour for clear ones.
+GlyphColours glyphColoursOf(const Target& t);
+
 }  // namespace platform::gdi

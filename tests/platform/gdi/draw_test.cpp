@@ -230,6 +230,46 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, Spans,
                              return info.param == PixelFormat::Index8 ? "index8" : "rgb32";
                          });
 
+TEST(Glyphs, ACellCutByTheClipShowsTheBitsUnderItInTheContextsTextColours) {
+    freshScreen(DisplayKind::TrueColor, 8, 8);
+    MemorySurface m(PixelFormat::Rgb32, 12, 3);
+    const HDC dc = platform::gdi::openSurfaceDc(m.surface);
+    DeviceContext& d = *platform::gdi::findDc(dc);
+    d.attributes.textColour = RGB(255, 255, 255);
+    d.attributes.backgroundColour = RGB(0, 0, 255);
+    // A 16-pixel-wide cell of two rows starting five pixels left of the
+    // surface: the clip starts it at bit 5.
+    const uint8_t rows[] = {0b00000101, 0b10000001, 0b11111111, 0b00000000};
+    const platform::gdi::Target t = platform::gdi::targetOf(d);
+    for (int16_t mode : {OPAQUE, TRANSPARENT}) {
+        d.attributes.backgroundMode = mode;
+        platform::gdi::fillArea(t, m.surface.bounds(), rgb(255, 0, 0));
+        const Rect cell{-5, 1, 11, 3};
+        platform::gdi::forEachVisiblePiece(t, cell, [&](const Rect& piece) {
+            platform::gdi::glyphArea(t, piece, cell.left, cell.top, rows, 2,
+                                     platform::gdi::glyphColoursOf(t));
+        });
+        // i: text colour, b: background (red where transparent), r: red.
+        const char* const kShown[] = {
+            "rrrrrrrrrrrr",  // above the cell
+            "ibiibbbbbbir",  // bits 5-15 of each row, then past the cell
+            "iiibbbbbbbbr",
+        };
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                char c = kShown[y][x];
+                if (c == 'b' && mode == TRANSPARENT) c = 'r';
+                const uint32_t wanted = c == 'i'   ? rgb(255, 255, 255)
+                                        : c == 'b' ? rgb(0, 0, 255)
+                                                   : rgb(255, 0, 0);
+                EXPECT_EQ(m.surface.rgbAt(x, y), wanted)
+                    << "pixel (" << x << ", " << y << "), mode " << mode;
+            }
+        }
+    }
+    platform::gdi::closeDc(dc);
+}
+
 TEST(MemorySurfaces, TakeFillsAndPicturesThroughTheSameCallsClippedToTheirEdges) {
     for (PixelFormat format : {PixelFormat::Index8, PixelFormat::Rgb32}) {
         freshScreen(format == PixelFormat::Index8 ? DisplayKind::Palette : DisplayKind::TrueColor,
