@@ -58,6 +58,9 @@ private:
     InputSink sink_;
     gdi::Screen* shown_ = nullptr;    // shown again when the host uncovers the window
     bool wholeScreenPending_ = true;  // the surface was (re)made: show everything
+    // The input method is off (WINNLSEnableIME): the host composes nothing
+    // and the characters come from the keys themselves.
+    bool textFromKeys_ = false;
     std::deque<SDL_Point> pendingWarps_;
     std::vector<uint32_t> scratch_;
     std::vector<Rect> dirty_;  // reused every frame: presenting allocates nothing
@@ -135,17 +138,28 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& e) {
 
 bool SdlBackend::handleKey(const SDL_KeyboardEvent& e) {
     const uint16_t vk = virtualKeyOf(e.keysym);
-    if (vk == 0) return false;
-    InputEvent k = event(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
-    k.vk = vk;
-    k.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
-    k.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
-    k.alt = (e.keysym.mod & KMOD_ALT) != 0;
-    deliver(k);
-    return true;
+    if (vk != 0) {
+        InputEvent k = event(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
+        k.vk = vk;
+        k.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+        k.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+        k.alt = (e.keysym.mod & KMOD_ALT) != 0;
+        deliver(k);
+    }
+    // The character follows its key, as the host's text would.
+    const uint8_t typed =
+        textFromKeys_ && e.type == SDL_KEYDOWN ? characterOfKey(e.keysym) : uint8_t{0};
+    if (typed) {
+        InputEvent c = event(Kind::Char);
+        c.ch = typed;
+        deliver(c);
+    }
+    return vk != 0 || typed != 0;
 }
 
 bool SdlBackend::handleText(const SDL_TextInputEvent& e) {
+    // Text still queued from before the input method went off.
+    if (textFromKeys_) return false;
     // With the left Alt held the platform makes the system character from
     // the key itself; the host's text for it would come twice.
     const SDL_Keymod mod = SDL_GetModState();
@@ -257,15 +271,18 @@ void SdlBackend::cursorMovedByProgram(int x, int y) {
     SDL_WarpMouseInWindow(window_, x, y);
 }
 
-// The platform's input method switch. Switched off, composition is dropped
-// but the host's text input stays on: the platform's characters come only
-// from it, and a password field (which switches the input method off) must
-// still receive what is typed.
+// The platform's input method switch. Switched off, the host's text input
+// stops altogether, so no host input method composes or shows anything, and
+// the keys type their own characters (see handleKey); switched on, the host's
+// text input, with its input method, comes back.
 void SdlBackend::textInputChanged(bool enabled) {
-    if (enabled)
+    textFromKeys_ = !enabled;
+    if (enabled) {
         SDL_StartTextInput();
-    else
+    } else {
         SDL_ClearComposition();
+        SDL_StopTextInput();
+    }
 }
 
 bool screenSize(const SdlOptions& options, int* width, int* height) {
