@@ -49,6 +49,27 @@ LRESULT onSysCommand(HWND window, WPARAM command) {
     return 0;
 }
 
+// The caption shows whether the window is active; the frame is redrawn at
+// once in the new colours.
+LRESULT onNcActivate(HWND window, WPARAM active) {
+    Window* w = find(window);
+    if (!w) return TRUE;
+    const bool look = active != 0;
+    if (w->activeLook != look) {
+        w->activeLook = look;
+        if (hasNonClientArea(*w) && isShown(*w)) paintNonClient(window);
+    }
+    return TRUE;
+}
+
+LRESULT onNcHitTest(HWND window, LPARAM lParam) {
+    const Window* w = find(window);
+    if (!w) return HTNOWHERE;
+    const auto x = static_cast<int16_t>(LOWORD(lParam));
+    const auto y = static_cast<int16_t>(HIWORD(lParam));
+    return hitTestNonClient(*w, x, y);
+}
+
 LRESULT onSetText(HWND window, LPARAM lParam) {
     if (Window* w = find(window)) w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
     return TRUE;
@@ -90,7 +111,12 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam != WA_INACTIVE) SetFocus(window);
             return 0;
         case WM_NCACTIVATE:
-            return TRUE;
+            return onNcActivate(window, wParam);
+        case WM_NCPAINT:
+            paintNonClient(window);
+            return 0;
+        case WM_NCHITTEST:
+            return onNcHitTest(window, lParam);
         case WM_MOUSEACTIVATE:
             return kMouseActivate;
         case WM_SYSKEYDOWN:

@@ -33,6 +33,7 @@ void activate(HWND window, bool byDestruction) {
         }
         return;
     }
+    bringToTop(window);
     if (!s.appActive) {
         s.appActive = true;
         SendMessage(window, WM_ACTIVATEAPP, TRUE, 0);

@@ -45,16 +45,20 @@ void ValidateRect(HWND window, const RECT* rect) {
     const Rect client = clientAreaOf(*w);
     w->update.subtract(
         Rect{rect->left, rect->top, rect->right, rect->bottom}.offset(client.left, client.top));
+    if (w->update.empty()) w->eraseOnPaint = false;
 }
 
 void UpdateWindow(HWND window) {
+    sendPendingNonClientPaint(window);
     Window* w = find(window);
     if (w && !w->update.empty()) SendMessage(window, WM_PAINT, 0, 0);
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+    if (!paint) return HDC{};
+    sendPendingNonClientPaint(window);
     Window* w = find(window);
-    if (!w || !paint) return HDC{};
+    if (!w) return HDC{};
     Region update = w->update;
     update.intersect(visibleClientRegion(window));
     const bool erase = w->eraseOnPaint;
@@ -68,7 +72,9 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     const Rect box = update.bounds().offset(-client.left, -client.top);
     paint->rcPaint = {static_cast<int16_t>(box.left), static_cast<int16_t>(box.top),
                       static_cast<int16_t>(box.right), static_cast<int16_t>(box.bottom)};
-    paint->fErase = TRUE;
+    // fErase tells the program that the background still needs erasing:
+    // erasure was asked for and WM_ERASEBKGND left it undone.
+    paint->fErase = FALSE;
     if (erase && !update.empty())
         paint->fErase =
             SendMessage(window, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0) ? FALSE : TRUE;

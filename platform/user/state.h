@@ -38,6 +38,8 @@ struct Window {
     UINT id = 0;    // child windows: the control id
     Region update;  // screen coordinates
     bool eraseOnPaint = false;
+    bool ncPaintPending = false;  // part of the frame or caption must be redrawn
+    bool activeLook = false;      // the caption shows the active colour
     bool destroying = false;
     std::vector<HWND> children;  // top of the z-order first
     std::vector<uint8_t> extraBytes;
@@ -58,29 +60,64 @@ struct State {
 
 State& state();
 
+// --- Windows (windows.cpp) ---
+
 // The window behind a handle; null for a handle that names no live window.
 Window* find(HWND handle);
-WindowClass* findClass(LPCSTR name, HINSTANCE instance);
-
 // The first window up the parent chain that is not a child.
 HWND topLevelOf(HWND window);
 // Whether the window and all its parents are visible.
 bool isShown(const Window& window);
-Rect clientAreaOf(const Window& window);
+// Whether the window and all its parents are enabled: a disabled window (or
+// one inside a disabled window) takes no mouse or keyboard input.
+bool takesInput(const Window& window);
+// The one rule by which a window filter (GetMessage, PeekMessage) picks
+// messages, timers and input alike: the window itself and its descendants;
+// a null filter takes everything.
+bool matchesWindowFilter(HWND candidate, HWND filter);
 
+// --- Classes (classes.cpp) ---
+WindowClass* findClass(LPCSTR name, HINSTANCE instance);
+
+// --- Z-order, visible regions and hit-testing (zorder.cpp) ---
+
+// Puts a new top-level window at the top of its band (see zorder.cpp).
+void insertTopLevel(HWND handle);
+// The top-level windows that `owner` owns, top of the z-order first.
+std::vector<HWND> ownedWindows(HWND owner);
+// Brings a top-level window and the windows it owns to the top of their
+// bands, owned windows above it, and redraws what that uncovers.
+void bringToTop(HWND window);
+// The part of the whole window (frame included) that shows on the screen.
+void visibleWindowRegion(HWND window, Region* into);
 // The visible window at a screen point (the deepest child), or null.
 HWND windowAt(int x, int y);
-
 // An area of the screen was uncovered or must be redrawn: every window that
-// shows part of it gets that part in its update region (with erasure), and
-// the desktop's share is filled with the desktop colour.
+// shows part of it gets that part in its update region (with erasure) or,
+// for its frame, a pending WM_NCPAINT; the desktop's share is filled at once.
 void invalidateScreenArea(const Rect& area);
-
 void bumpLayout();
 
 // Installs USER as GDI's window source (user/gdi_link.cpp); done once, when
 // USER's state is first built.
 void linkGdi();
+
+// --- Non-client area (nonclient.cpp) ---
+
+// The client area in screen coordinates, as the frame and caption leave it.
+Rect clientAreaOf(const Window& window);
+bool hasNonClientArea(const Window& window);
+// What a screen point of the window is (HTCLIENT, HTCAPTION, ...).
+LRESULT hitTestNonClient(const Window& window, int x, int y);
+// Draws the frame and caption in the colours of the window's active look.
+void paintNonClient(HWND window);
+// Sends WM_NCPAINT when the frame waits to be redrawn.
+void sendPendingNonClientPaint(HWND window);
+
+// --- Desktop (desktop.cpp) ---
+
+// Fills an area of the screen (screen coordinates) with the desktop colour.
+void paintDesktop(const Region& area);
 
 // Activation (focus.cpp).
 void activate(HWND window, bool byDestruction);

@@ -32,20 +32,13 @@ bool isDue(uint32_t due, uint32_t now) {
     return static_cast<int32_t>(now - due) >= 0;
 }
 
-bool matches(HWND candidate, HWND filter) {
-    if (filter == HWND{}) return true;
-    for (Window* w = find(candidate); w; w = w->isChild() ? find(w->parent) : nullptr)
-        if (w->handle == filter) return true;
-    return false;
-}
-
 }  // namespace
 
 bool takeDueTimer(HWND filter, DueTimer* out) {
     const uint32_t now = clock().now();
     Timer* earliest = nullptr;
     for (Timer& t : timers().list) {
-        if (!isDue(t.due, now) || !matches(t.window, filter)) continue;
+        if (!isDue(t.due, now) || !matchesWindowFilter(t.window, filter)) continue;
         if (!earliest || static_cast<int32_t>(t.due - earliest->due) < 0) earliest = &t;
     }
     if (!earliest) return false;

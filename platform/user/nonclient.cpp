@@ -1,0 +1,98 @@
+// The non-client area: the frame and the caption that a window's style
+// reserves around its client area, how they are measured, hit-tested and
+// painted. Painting goes through a screen context clipped to the frame's
+// visible part, so it never touches the client area or a window above.
+#include "gdi/dc.h"
+#include "user/state.h"
+#include "user/system_colors.h"
+
+namespace platform::user {
+
+namespace {
+
+// Heights of the non-client parts, in pixels.
+constexpr int kCaptionHeight = 18;  // the caption bar and the line below it
+constexpr int kDialogFrame = 4;
+constexpr int kBorder = 1;
+constexpr DWORD kModalFrameStyle = 0x0080;  // DS_MODALFRAME
+
+int frameWidth(const Window& w) {
+    const bool pureDialogFrame = (w.style & WS_DLGFRAME) && !(w.style & WS_BORDER);
+    if (pureDialogFrame || (!w.isChild() && (w.style & kModalFrameStyle))) return kDialogFrame;
+    return (w.style & WS_BORDER) ? kBorder : 0;
+}
+
+bool hasCaption(const Window& w) {
+    return (w.style & WS_CAPTION) == WS_CAPTION;
+}
+
+Rect inset(const Rect& r, int by) {
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
+// The caption bar inside the frame, without the line that closes it.
+Rect captionBar(const Window& w) {
+    const Rect inner = inset(w.rect, frameWidth(w));
+    return {inner.left, inner.top, inner.right, inner.top + kCaptionHeight - 1};
+}
+
+void fill(HDC dc, const Rect& r, COLORREF color) {
+    if (r.empty()) return;
+    const RECT area{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                    static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
+    const HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
+
+}  // namespace
+
+Rect clientAreaOf(const Window& w) {
+    Rect r = inset(w.rect, frameWidth(w));
+    if (hasCaption(w)) r.top += kCaptionHeight;
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+bool hasNonClientArea(const Window& w) {
+    return frameWidth(w) > 0 || hasCaption(w);
+}
+
+LRESULT hitTestNonClient(const Window& w, int x, int y) {
+    if (!w.rect.contains(x, y)) return HTNOWHERE;
+    if (clientAreaOf(w).contains(x, y)) return HTCLIENT;
+    if (hasCaption(w) && captionBar(w).contains(x, y)) return HTCAPTION;
+    return HTBORDER;
+}
+
+void paintNonClient(HWND window) {
+    const Window* w = find(window);
+    if (!w || !hasNonClientArea(*w)) return;
+    Region frame;
+    visibleWindowRegion(window, &frame);
+    frame.subtract(clientAreaOf(*w));
+    if (frame.empty()) return;
+    const HDC dc = gdi::openWindowDc(HWND{}, &frame);
+    // The outer line and the line under the caption are the window frame;
+    // a dialog frame's thick part between them is the border colour.
+    const int thickness = frameWidth(*w);
+    fill(dc, w->rect, colors::kWindowFrame);
+    if (thickness > 1) {
+        fill(dc, inset(w->rect, 1),
+             w->activeLook ? colors::kActiveBorder : colors::kInactiveBorder);
+        fill(dc, inset(w->rect, thickness), colors::kWindowFrame);
+    }
+    if (hasCaption(*w))
+        fill(dc, captionBar(*w), w->activeLook ? colors::kActiveCaption : colors::kInactiveCaption);
+    gdi::closeDc(dc);
+}
+
+void sendPendingNonClientPaint(HWND window) {
+    Window* w = find(window);
+    if (!w || !w->ncPaintPending) return;
+    w->ncPaintPending = false;
+    SendMessage(window, WM_NCPAINT, 0, 0);
+}
+
+}  // namespace platform::user

@@ -1,0 +1,87 @@
+// What a window holds that the program reads and writes: its rectangles,
+// its text, its style and its extra bytes.
+#include <cstring>
+#include <string>
+
+#include "user/state.h"
+
+namespace platform::user {
+
+std::string describeRect(const Rect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+void GetClientRect(HWND window, RECT* rect) {
+    if (!rect) return;
+    *rect = {};
+    Window* w = find(window);
+    if (!w) return;
+    const Rect client = clientAreaOf(*w);
+    rect->right = static_cast<int16_t>(client.width());
+    rect->bottom = static_cast<int16_t>(client.height());
+}
+
+void GetWindowRect(HWND window, RECT* rect) {
+    if (!rect) return;
+    *rect = {};
+    Window* w = find(window);
+    if (!w) return;
+    *rect = {static_cast<int16_t>(w->rect.left), static_cast<int16_t>(w->rect.top),
+             static_cast<int16_t>(w->rect.right), static_cast<int16_t>(w->rect.bottom)};
+}
+
+void SetWindowText(HWND window, LPCSTR text) {
+    SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
+
+int16_t GetWindowText(HWND window, LPSTR buffer, int16_t bufferMax) {
+    if (!buffer || bufferMax <= 0) return 0;
+    return static_cast<int16_t>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(bufferMax),
+                                            reinterpret_cast<LPARAM>(buffer)));
+}
+
+LONG GetWindowLong(HWND window, int16_t index) {
+    Window* w = find(window);
+    if (!w) return 0;
+    switch (index) {
+        case GWL_STYLE:
+            return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(w->exStyle);
+        default:
+            break;
+    }
+    if (index >= 0 && static_cast<size_t>(index) + 4 <= w->extraBytes.size()) {
+        LONG value;
+        std::memcpy(&value, w->extraBytes.data() + index, 4);
+        return value;
+    }
+    return 0;
+}
+
+WORD GetWindowWord(HWND window, int16_t index) {
+    Window* w = find(window);
+    if (!w) return 0;
+    switch (index) {
+        case GWW_HINSTANCE:
+            return static_cast<WORD>(w->instance);
+        case GWW_HWNDPARENT:
+            return static_cast<WORD>(w->isChild() ? w->parent : w->owner);
+        case GWW_ID:
+            return w->id;
+        default:
+            break;
+    }
+    if (index >= 0 && static_cast<size_t>(index) + 2 <= w->extraBytes.size()) {
+        WORD value;
+        std::memcpy(&value, w->extraBytes.data() + index, 2);
+        return value;
+    }
+    return 0;
+}
