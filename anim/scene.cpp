@@ -4,7 +4,6 @@
 #include <new>
 
 #include "anim/compositing.h"
-#include "host/entry.h"
 
 Scene theScene;
 
@@ -26,10 +25,11 @@ void Scene::StopFrameTimer() {
 
 namespace {
 
+// The frames come from the module that made the window.
 void LoadImages(Scene& scene) {
+    const HINSTANCE instance{GetWindowWord(scene.window, GWW_HINSTANCE)};
     for (int i = 0; i < kFrameCount; ++i)
-        scene.frames[i].LoadDibResource(appInstance,
-                                        static_cast<uint16_t>(kFirstFrameResource + i));
+        scene.frames[i].LoadDibResource(instance, static_cast<uint16_t>(kFirstFrameResource + i));
     scene.backBuffer.CreateBlankDib(scene.clientRect.right, scene.clientRect.bottom);
 }
 

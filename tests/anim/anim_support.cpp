@@ -99,7 +99,6 @@ ResourceScope::~ResourceScope() {
 
 #include "anim/scene.h"
 #include "gdi/screen.h"
-#include "host/entry.h"
 #include "kernel/faults.h"
 #include "support/fake_backend.h"
 
@@ -141,7 +140,6 @@ SceneWindow::SceneWindow(int width, int height, platform::DisplayKind kind, unsi
     windowClass.hInstance = kProgram;
     windowClass.lpszClassName = kClass;
     RegisterClass(&windowClass);
-    appInstance = kProgram;  // as the entry function sets it
     std::srand(seed);
     window_ = CreateWindowEx(WS_EX_TOPMOST, kClass, "", WS_POPUP | WS_VISIBLE, 0, 0,
                              static_cast<int16_t>(width), static_cast<int16_t>(height), HWND{},
