@@ -228,8 +228,7 @@ bool takeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
     // front of the events still to come.
     Input& in = input();
     const auto matches = [&](const MSG& m) {
-        return inRange(m.message, low, high) &&
-               (filter == HWND{} || m.hwnd == filter || topLevelOf(m.hwnd) == filter);
+        return inRange(m.message, low, high) && matchesWindowFilter(m.hwnd, filter);
     };
     for (auto it = in.converted.begin(); it != in.converted.end(); ++it) {
         if (!matches(*it)) continue;

@@ -33,14 +33,6 @@ bool inRange(UINT message, UINT low, UINT high) {
     return message >= low && message <= high;
 }
 
-// A window filter matches the window itself and its children.
-bool matchesWindow(HWND candidate, HWND filter) {
-    if (filter == HWND{}) return true;
-    for (Window* w = find(candidate); w; w = w->isChild() ? find(w->parent) : nullptr)
-        if (w->handle == filter) return true;
-    return false;
-}
-
 MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg;
     msg.hwnd = window;
@@ -55,7 +47,7 @@ MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 bool takePosted(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
     auto& posted = queue().posted;
     for (auto it = posted.begin(); it != posted.end(); ++it) {
-        if (!inRange(it->message, low, high) || !matchesWindow(it->hwnd, filter)) continue;
+        if (!inRange(it->message, low, high) || !matchesWindowFilter(it->hwnd, filter)) continue;
         *msg = *it;
         if (remove) posted.erase(it);
         return true;
@@ -72,9 +64,17 @@ bool takeQuit(bool remove, MSG* msg) {
 
 bool takePaint(HWND filter, UINT low, UINT high, MSG* msg) {
     if (!inRange(WM_PAINT, low, high)) return false;
-    for (auto& slot : state().windows) {
-        if (!slot || slot->update.empty() || !matchesWindow(slot->handle, filter)) continue;
-        *msg = stamped(slot->handle, WM_PAINT, 0, 0);
+    auto& windows = state().windows;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const Window* w = windows[i].get();
+        if (!w || !matchesWindowFilter(w->handle, filter)) continue;
+        if (w->update.empty()) {
+            // Only the frame was uncovered: it is redrawn now, as BeginPaint
+            // would have done before a client paint.
+            sendPendingNonClientPaint(w->handle);
+            continue;
+        }
+        *msg = stamped(w->handle, WM_PAINT, 0, 0);
         return true;
     }
     return false;
