@@ -12,19 +12,8 @@ namespace platform::user {
 
 namespace {
 
-constexpr HCURSOR kArrowCursor{0x7F00};
-
-struct Cursor {
-    bool positioned = false;
-    POINT position;
-    HCURSOR shape = kArrowCursor;
-    int16_t showCount = 0;
-    bool shown = true;
-};
-
 Cursor& cursor() {
-    static Cursor instance;
-    return instance;
+    return state().cursor;
 }
 
 POINT clamped(int x, int y) {
@@ -57,10 +46,6 @@ POINT cursorPosition() {
 void setCursorPositionFromInput(int x, int y) {
     cursor().position = clamped(x, y);
     cursor().positioned = true;
-}
-
-void resetCursor() {
-    cursor() = Cursor{};
 }
 
 }  // namespace platform::user

@@ -9,14 +9,8 @@ namespace platform::user {
 
 namespace {
 
-struct Hooks {
-    std::vector<FARPROC> installed;  // HHOOK value n names installed[n - 1]
-    std::vector<FARPROC> chain;      // the active chain, most recent last
-};
-
 Hooks& hooks() {
-    static Hooks instance;
-    return instance;
+    return state().hooks;
 }
 
 HHOOK handleOf(FARPROC procedure) {
@@ -39,10 +33,6 @@ bool inChain(FARPROC procedure) {
 }
 
 }  // namespace
-
-void resetHooks() {
-    hooks() = Hooks{};
-}
 
 }  // namespace platform::user
 

@@ -21,28 +21,8 @@ constexpr DWORD kAltContextBit = 0x20000000u;
 constexpr DWORD kPreviousStateBit = 0x40000000u;
 constexpr DWORD kTransitionBit = 0x80000000u;
 
-struct LastClick {
-    HWND window{};
-    MouseButton button = MouseButton::Left;
-    uint32_t time = 0;
-    int x = 0;
-    int y = 0;
-    bool valid = false;
-};
-
-struct Input {
-    std::deque<InputEvent> events;
-    std::deque<MSG> converted;  // made from events, not yet taken
-    WPARAM buttonState = 0;     // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
-    bool shift = false;
-    bool ctrl = false;
-    LastClick lastClick;
-    HWND capture{};  // takes every mouse message while set (SetCapture)
-};
-
 Input& input() {
-    static Input instance;
-    return instance;
+    return state().input;
 }
 
 WPARAM buttonBit(MouseButton b) {
@@ -258,10 +238,6 @@ void dropInputOf(HWND window) {
 
 bool shiftKeyDown() {
     return input().shift;
-}
-
-void resetInput() {
-    input() = Input{};
 }
 
 }  // namespace platform::user

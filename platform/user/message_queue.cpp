@@ -16,16 +16,8 @@ namespace platform::user {
 
 namespace {
 
-struct Queue {
-    std::deque<MSG> posted;
-    bool quitPosted = false;
-    int16_t quitCode = 0;
-    std::vector<std::string> registeredNames;
-};
-
 Queue& queue() {
-    static Queue instance;
-    return instance;
+    return state().queue;
 }
 
 bool inRange(UINT message, UINT low, UINT high) {
@@ -111,13 +103,6 @@ void waitForSomething() {
 
 void removeMessagesOf(HWND window) {
     std::erase_if(queue().posted, [window](const MSG& m) { return m.hwnd == window; });
-}
-
-void resetQueue() {
-    Queue& q = queue();
-    q.posted.clear();
-    q.quitPosted = false;
-    q.quitCode = 0;
 }
 
 }  // namespace platform::user

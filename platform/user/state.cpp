@@ -13,17 +13,11 @@ State& state() {
 
 void resetForTests() {
     State& s = state();
-    s.windows.clear();
-    s.topLevel.clear();
-    s.classes.clear();
-    s.active = s.focus = HWND{};
-    s.appActive = false;
-    bumpLayout();
-    resetTimers();
-    resetQueue();
-    resetInput();
-    resetHooks();
-    resetCursor();
+    // Contexts of the old windows may remember a layout: the new state
+    // counts on from the old one, never back to a number they saw.
+    const uint32_t generation = s.layoutGeneration;
+    s = State{};
+    s.layoutGeneration = generation + 1;
 }
 
 }  // namespace platform::user

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/geometry.h"
+#include "display/backend.h"
 #include "platform.h"
+#include "user/icons.h"
 
 namespace platform::user {
 
@@ -48,6 +51,64 @@ struct Window {
     bool isTopmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
 };
 
+// Messages posted and not yet taken (message_queue.cpp).
+struct Queue {
+    std::deque<MSG> posted;
+    bool quitPosted = false;
+    int16_t quitCode = 0;
+    std::vector<std::string> registeredNames;  // RegisterWindowMessage, id 0xC000 + index
+};
+
+// Window timers and timer procedures (timers.cpp).
+struct Timer {
+    HWND window{};
+    UINT id = 0;
+    UINT period = 1;
+    TIMERPROC procedure = nullptr;
+    uint32_t due = 0;
+};
+
+struct Timers {
+    std::vector<Timer> list;  // in creation order
+    UINT nextFreeId = 1;      // ids for timers without a window
+};
+
+// Host input not yet taken as messages (input.cpp).
+struct LastClick {
+    HWND window{};
+    display::MouseButton button = display::MouseButton::Left;
+    uint32_t time = 0;
+    int x = 0;
+    int y = 0;
+    bool valid = false;
+};
+
+struct Input {
+    std::deque<display::InputEvent> events;
+    std::deque<MSG> converted;  // made from events, not yet taken
+    WPARAM buttonState = 0;     // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
+    bool shift = false;
+    bool ctrl = false;
+    LastClick lastClick;
+    HWND capture{};  // takes every mouse message while set (SetCapture)
+};
+
+// The message-filter hooks (hooks.cpp).
+struct Hooks {
+    std::vector<FARPROC> installed;  // HHOOK value n names installed[n - 1]
+    std::vector<FARPROC> chain;      // the active chain, most recent last
+};
+
+// The mouse cursor (cursor.cpp).
+struct Cursor {
+    bool positioned = false;
+    POINT position;
+    HCURSOR shape = kArrowCursor;
+    int16_t showCount = 0;
+    bool shown = true;
+};
+
+// All of USER's state: resetForTests puts back a fresh one.
 struct State {
     std::vector<std::unique_ptr<WindowClass>> classes;
     std::vector<std::unique_ptr<Window>> windows;  // indexed by handle value - base
@@ -56,6 +117,13 @@ struct State {
     HWND active{};
     HWND focus{};
     bool appActive = false;
+    Queue queue;
+    Timers timers;
+    Input input;
+    Hooks hooks;
+    Cursor cursor;
+    ProgramIcons icons;
+    bool imeEnabled = true;
 };
 
 State& state();
@@ -126,7 +194,6 @@ void activateApp();
 
 // Cursor bookkeeping (cursor.cpp).
 void setCursorPositionFromInput(int x, int y);
-void resetCursor();
 
 // Timers (timers.cpp).
 struct DueTimer {
@@ -137,21 +204,15 @@ struct DueTimer {
 bool takeDueTimer(HWND filter, DueTimer* due);
 bool nextTimerDeadline(uint32_t* deadline);
 void killTimersOf(HWND window);
-void resetTimers();
 
 // Messages (message_queue.cpp).
 void removeMessagesOf(HWND window);
-void resetQueue();
 
 // Input (input.cpp).
 bool takeInputMessage(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
 void dropInputOf(HWND window);
-void resetInput();
 
-// Hooks (hooks.cpp).
-void resetHooks();
-
-// Window text as a trace value.
+// A rectangle as a trace value ("left,top,right,bottom").
 std::string describeRect(const Rect& r);
 
 }  // namespace platform::user

@@ -2,12 +2,12 @@
 #include "core/trace.h"
 #include "display/backend.h"
 #include "gdi/screen.h"
+#include "user/state.h"
 
 namespace {
 
 bool& imeEnabled() {
-    static bool enabled = true;
-    return enabled;
+    return platform::user::state().imeEnabled;
 }
 
 }  // namespace

@@ -10,22 +10,8 @@ namespace platform::user {
 
 namespace {
 
-struct Timer {
-    HWND window{};
-    UINT id = 0;
-    UINT period = 1;
-    TIMERPROC procedure = nullptr;
-    uint32_t due = 0;
-};
-
-struct Timers {
-    std::vector<Timer> list;  // in creation order
-    UINT nextFreeId = 1;      // ids for timers without a window
-};
-
 Timers& timers() {
-    static Timers instance;
-    return instance;
+    return state().timers;
 }
 
 bool isDue(uint32_t due, uint32_t now) {
@@ -67,11 +53,6 @@ bool nextTimerDeadline(uint32_t* deadline) {
 
 void killTimersOf(HWND window) {
     std::erase_if(timers().list, [window](const Timer& t) { return t.window == window; });
-}
-
-void resetTimers() {
-    timers().list.clear();
-    timers().nextFreeId = 1;
 }
 
 }  // namespace platform::user

@@ -25,8 +25,6 @@ void* LockResource(HGLOBAL resource);
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 BOOL FreeResource(HGLOBAL resource);
 int16_t LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int16_t bufferMax);
-HICON LoadIcon(HINSTANCE instance, LPCSTR name);
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int16_t defaultValue, LPCSTR file);
 int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,

@@ -25,7 +25,6 @@ constexpr UINT DT_CALCRECT = 0x0400;
 // after them is underlined.
 constexpr UINT DT_NOPREFIX = 0x0800;
 
-
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF colour);

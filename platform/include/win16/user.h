@@ -65,6 +65,8 @@ HWND SetCapture(HWND window);
 void ReleaseCapture();
 HWND GetCapture();
 
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 int16_t ShowCursor(BOOL show);
 void GetCursorPos(POINT* point);

@@ -6,13 +6,13 @@
 
 #include "core/cp932.h"
 #include "kernel/faults.h"
-#include "kernel/icons.h"
 #include "kernel/memory.h"
 #include "kernel/module.h"
 #include "kernel/resources.h"
 #include "platform.h"
 #include "support/kernel_res_builder.h"
 #include "testing/kernel.h"
+#include "user/icons.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST(StringTableTest, TheEmbeddedResourceFileIsWellFormed) {
 TEST(ProgramIconTest, TheClassIconIsA32By32PictureWithAMask) {
     const HICON icon = LoadIcon(kProgram, MAKEINTRESOURCE(100));
     ASSERT_NE(icon, HICON{});
-    const platform::kernel::IconImage* image = platform::kernel::iconImage(icon);
+    const platform::user::IconImage* image = platform::user::iconImage(icon);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 32);
     EXPECT_EQ(image->height, 32);
@@ -289,7 +289,7 @@ TEST_F(ResourcesTest, NoCorruptedFileCrashesTheLookUps) {
             char buffer[8];
             LoadString(kProgram, 1008, buffer, 8);
             const HICON icon = LoadIcon(kProgram, MAKEINTRESOURCE(100));
-            if (const auto* image = platform::kernel::iconImage(icon)) {
+            if (const auto* image = platform::user::iconImage(icon)) {
                 EXPECT_EQ(image->pixels.size(), size_t(image->width) * image->height);
             }
         }
@@ -310,7 +310,7 @@ TEST_F(ResourcesTest, ProgramIconIsDecodedWithItsMask) {
     const HICON icon = LoadIcon(kProgram, MAKEINTRESOURCE(100));
     ASSERT_NE(icon, HICON{});
     EXPECT_EQ(LoadIcon(kProgram, MAKEINTRESOURCE(100)), icon);
-    const platform::kernel::IconImage* image = platform::kernel::iconImage(icon);
+    const platform::user::IconImage* image = platform::user::iconImage(icon);
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->width, 32);
     ASSERT_EQ(image->height, 32);
@@ -326,7 +326,7 @@ TEST_F(ResourcesTest, ProgramIconIsDecodedWithItsMask) {
     EXPECT_EQ(LoadIcon(kProgram, MAKEINTRESOURCE(101)), HICON{});
     EXPECT_NE(LoadCursor(kProgram, MAKEINTRESOURCE(5)), HCURSOR{});
     EXPECT_EQ(LoadCursor(kProgram, MAKEINTRESOURCE(6)), HCURSOR{});
-    EXPECT_EQ(platform::kernel::iconImage(HICON{0x1234}), nullptr);
+    EXPECT_EQ(platform::user::iconImage(HICON{0x1234}), nullptr);
 }
 
 TEST_F(ResourcesTest, StockIconsAndTheArrow) {
@@ -338,7 +338,7 @@ TEST_F(ResourcesTest, StockIconsAndTheArrow) {
         EXPECT_EQ(LoadIcon(HINSTANCE{}, MAKEINTRESOURCE(id)), icon);
         for (HICON other : handles) EXPECT_NE(other, icon);
         handles.push_back(icon);
-        const platform::kernel::IconImage* image = platform::kernel::iconImage(icon);
+        const platform::user::IconImage* image = platform::user::iconImage(icon);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width, 32);
         EXPECT_TRUE(image->isTransparent(0, 0)) << "corners show the background";

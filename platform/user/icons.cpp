@@ -1,7 +1,7 @@
 // LoadIcon and LoadCursor. The program's icons are decoded from its
 // RT_GROUP_ICON / RT_ICON resources; the stock icons are drawn here, since
 // the platform has no display driver resources to take them from.
-#include "kernel/icons.h"
+#include "user/icons.h"
 
 #include <array>
 #include <cmath>
@@ -12,8 +12,15 @@
 
 #include "kernel/module.h"
 #include "kernel/resources.h"
+#include "user/state.h"
 
-namespace platform::kernel {
+namespace platform::user {
+
+using kernel::findProgramResource;
+using kernel::programResources;
+using kernel::programResourcesGeneration;
+using kernel::ResourceName;
+using kernel::resourceNameOf;
 
 namespace {
 
@@ -111,21 +118,13 @@ std::optional<IconImage> loadProgramIcon(LPCSTR name) {
     return decodeIconResource(*data);
 }
 
-// Loading the same icon again gives the same handle, as the platform did.
-struct ProgramIcons {
-    uint32_t generation = 0;
-    std::map<size_t, uint16_t> handleOfEntry;
-    std::vector<std::unique_ptr<IconImage>> images;  // handle - kProgramHandleBase
-    std::map<size_t, uint16_t> cursorOfEntry;
-};
-
 ProgramIcons& programIcons() {
-    static auto* icons = new ProgramIcons;
-    if (icons->generation != programResourcesGeneration()) {
-        *icons = ProgramIcons{};
-        icons->generation = programResourcesGeneration();
+    ProgramIcons& icons = state().icons;
+    if (icons.generation != programResourcesGeneration()) {
+        icons = ProgramIcons{};
+        icons.generation = programResourcesGeneration();
     }
-    return *icons;
+    return icons;
 }
 
 std::optional<size_t> groupEntry(uint16_t type, LPCSTR name) {
@@ -307,23 +306,23 @@ const IconImage* iconImage(HICON icon) {
     return icons.images[index].get();
 }
 
-}  // namespace platform::kernel
+}  // namespace platform::user
 
-namespace kernel = platform::kernel;
+namespace user = platform::user;
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     const auto value = static_cast<uint16_t>(instance);
-    if (value == kernel::kProgramInstance) return kernel::loadIconOfProgram(name);
+    if (value == platform::kernel::kProgramInstance) return user::loadIconOfProgram(name);
     if (value != 0 || !IS_INTRESOURCE(name)) return HICON{};
     const auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
     if (id < IDI_APPLICATION || id > IDI_ASTERISK) return HICON{};
-    return kernel::stockIcon(id);
+    return user::stockIcon(id);
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     const auto value = static_cast<uint16_t>(instance);
-    if (value == kernel::kProgramInstance) return kernel::loadCursorOfProgram(name);
+    if (value == platform::kernel::kProgramInstance) return user::loadCursorOfProgram(name);
     if (value != 0 || !IS_INTRESOURCE(name)) return HCURSOR{};
     const auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
-    return id == IDC_ARROW ? kernel::kStockArrow : HCURSOR{};
+    return id == IDC_ARROW ? user::kArrowCursor : HCURSOR{};
 }

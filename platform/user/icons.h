@@ -2,12 +2,15 @@
 // drawing code gets an icon's picture here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform.h"
 
-namespace platform::kernel {
+namespace platform::user {
 
 // An icon's picture: `width` x `height` pixels, rows top-down, each pixel an
 // index into `colors`; `transparent` is 1 where the AND mask lets the screen
@@ -34,6 +37,17 @@ constexpr uint16_t kStockHandleBase = 0xFF00;
 constexpr HICON stockIcon(WORD id) {
     return HICON{static_cast<uint16_t>(kStockHandleBase + id - IDI_APPLICATION)};
 }
-constexpr HCURSOR kStockArrow{kStockHandleBase};
+// The arrow: what LoadCursor(NULL, IDC_ARROW) gives and what the cursor
+// shows until the program sets another shape.
+constexpr HCURSOR kArrowCursor{kStockHandleBase};
 
-}  // namespace platform::kernel
+// The program's icons and cursors as loaded so far; loading the same one
+// again gives the same handle. Dropped when the program's resources change.
+struct ProgramIcons {
+    uint32_t generation = 0;
+    std::map<size_t, uint16_t> handleOfEntry;
+    std::vector<std::unique_ptr<IconImage>> images;  // handle - first program handle
+    std::map<size_t, uint16_t> cursorOfEntry;
+};
+
+}  // namespace platform::user
