@@ -4,11 +4,20 @@
 
 namespace platform::user {
 
+namespace {
+
+// The state is built on first use, which may come before main (the saver's
+// global objects); GDI learns where the windows are at the same moment.
+struct Built {
+    State state;
+    Built() { linkGdi(); }
+};
+
+}  // namespace
+
 State& state() {
-    static State instance;
-    static const bool gdiLinked = (linkGdi(), true);
-    (void)gdiLinked;
-    return instance;
+    static Built built;
+    return built.state;
 }
 
 void resetForTests() {
