@@ -65,9 +65,15 @@ LPARAM clientPoint(HWND window, POINT p) {
     return MAKELPARAM(static_cast<WORD>(p.x - client.left), static_cast<WORD>(p.y - client.top));
 }
 
-void sendSetCursor(HWND window, UINT mouseMessage) {
+void sendSetCursor(HWND window, LRESULT hit, UINT mouseMessage) {
     SendMessage(window, WM_SETCURSOR, static_cast<WPARAM>(window),
-                MAKELPARAM(1 /* HTCLIENT */, mouseMessage));
+                MAKELPARAM(static_cast<WORD>(hit), mouseMessage));
+}
+
+// The frame and caption get the non-client twin of a mouse message, which
+// carries the hit-test code and the point on the screen.
+UINT nonClientMessage(UINT clientMessage) {
+    return clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
 }
 
 bool mouseMessage(const InputEvent& e, MSG* msg) {
@@ -93,12 +99,20 @@ bool mouseMessage(const InputEvent& e, MSG* msg) {
     } else if (e.kind == InputEvent::Kind::ButtonUp) {
         message = buttonMessage(e.button, 1);
     }
-    sendSetCursor(target, message);
+    const LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+    if (!find(target)) return false;
+    sendSetCursor(target, hit, message);
     if (!find(target)) return false;
     msg->hwnd = target;
-    msg->message = message;
-    msg->wParam = mouseKeyState();
-    msg->lParam = clientPoint(target, p);
+    if (hit == HTCLIENT) {
+        msg->message = message;
+        msg->wParam = mouseKeyState();
+        msg->lParam = clientPoint(target, p);
+    } else {
+        msg->message = nonClientMessage(message);
+        msg->wParam = static_cast<WPARAM>(hit);
+        msg->lParam = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 // reserves around its client area, how they are measured, hit-tested and
 // painted. Painting goes through a screen context clipped to the frame's
 // visible part, so it never touches the client area or a window above.
+#include <algorithm>
+
 #include "gdi/dc.h"
 #include "user/state.h"
 #include "user/system_colors.h"
@@ -14,16 +16,19 @@ namespace {
 constexpr int kCaptionHeight = 18;  // the caption bar and the line below it
 constexpr int kDialogFrame = 4;
 constexpr int kBorder = 1;
-constexpr DWORD kModalFrameStyle = 0x0080;  // DS_MODALFRAME
 
 int frameWidth(const Window& w) {
     const bool pureDialogFrame = (w.style & WS_DLGFRAME) && !(w.style & WS_BORDER);
-    if (pureDialogFrame || (!w.isChild() && (w.style & kModalFrameStyle))) return kDialogFrame;
+    if (pureDialogFrame || (!w.isChild() && (w.style & DS_MODALFRAME))) return kDialogFrame;
     return (w.style & WS_BORDER) ? kBorder : 0;
 }
 
 bool hasCaption(const Window& w) {
     return (w.style & WS_CAPTION) == WS_CAPTION;
+}
+
+bool hasSystemMenu(const Window& w) {
+    return hasCaption(w) && (w.style & WS_SYSMENU);
 }
 
 Rect inset(const Rect& r, int by) {
@@ -36,6 +41,13 @@ Rect captionBar(const Window& w) {
     return {inner.left, inner.top, inner.right, inner.top + kCaptionHeight - 1};
 }
 
+// The system-menu box: a square at the caption's left end, the line on its
+// right included.
+Rect systemMenuBox(const Window& w) {
+    const Rect bar = captionBar(w);
+    return {bar.left, bar.top, std::min(bar.left + bar.height() + 1, bar.right), bar.bottom};
+}
+
 void fill(HDC dc, const Rect& r, COLORREF color) {
     if (r.empty()) return;
     const RECT area{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
@@ -43,6 +55,19 @@ void fill(HDC dc, const Rect& r, COLORREF color) {
     const HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &area, brush);
     DeleteObject(brush);
+}
+
+// A grey box closed by a frame line on its right, with the bar that stands
+// for the menu across its middle, white over its dark shadow.
+void paintSystemMenuBox(HDC dc, const Rect& box) {
+    if (box.width() < 4 || box.height() < 6) return;
+    fill(dc, box, colors::kSystemMenuBox);
+    fill(dc, {box.right - 1, box.top, box.right, box.bottom}, colors::kWindowFrame);
+    const int middle = box.top + box.height() / 2;
+    const int left = box.left + box.width() / 5;
+    const int right = box.right - 1 - box.width() / 5;
+    fill(dc, {left + 1, middle - 1, right + 1, middle + 2}, colors::kButtonShadow);
+    fill(dc, {left, middle - 2, right, middle + 1}, colors::kButtonHighlight);
 }
 
 }  // namespace
@@ -62,6 +87,7 @@ bool hasNonClientArea(const Window& w) {
 LRESULT hitTestNonClient(const Window& w, int x, int y) {
     if (!w.rect.contains(x, y)) return HTNOWHERE;
     if (clientAreaOf(w).contains(x, y)) return HTCLIENT;
+    if (hasSystemMenu(w) && systemMenuBox(w).contains(x, y)) return HTSYSMENU;
     if (hasCaption(w) && captionBar(w).contains(x, y)) return HTCAPTION;
     return HTBORDER;
 }
@@ -85,6 +111,7 @@ void paintNonClient(HWND window) {
     }
     if (hasCaption(*w))
         fill(dc, captionBar(*w), w->activeLook ? colors::kActiveCaption : colors::kInactiveCaption);
+    if (hasSystemMenu(*w)) paintSystemMenuBox(dc, systemMenuBox(*w));
     gdi::closeDc(dc);
 }
 

@@ -12,5 +12,8 @@ constexpr COLORREF kInactiveCaption = RGB(255, 255, 255);
 constexpr COLORREF kWindowFrame = RGB(0, 0, 0);
 constexpr COLORREF kActiveBorder = RGB(192, 192, 192);
 constexpr COLORREF kInactiveBorder = RGB(192, 192, 192);
+constexpr COLORREF kSystemMenuBox = RGB(192, 192, 192);
+constexpr COLORREF kButtonShadow = RGB(128, 128, 128);
+constexpr COLORREF kButtonHighlight = RGB(255, 255, 255);
 
 }  // namespace platform::user::colors
