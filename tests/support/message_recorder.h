@@ -1,8 +1,11 @@
-// Records the messages a test window receives, in order, so that a test can
-// compare them with a table of the messages it expects.
+// Records the messages a test window receives, in order and with how each
+// came (sent straight to the procedure, or taken from the queue and
+// dispatched), so that a test can compare them with a table of the messages
+// it expects.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,20 +13,30 @@
 
 namespace testing_support {
 
+// How a message reached the window procedure: SendMessage (and every call
+// the platform makes itself), or the queue through dispatch() below.
+enum class Delivery { Sent, Posted };
+
 struct RecordedMessage {
     HWND window{};
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    Delivery delivery = Delivery::Sent;
 };
 
-// One expected message; `optional` ones may be missing from the record.
+// One row of an expected sequence. A parameter left empty is not compared;
+// an optional row may be missing from the record.
 struct ExpectedMessage {
     UINT message = 0;
-    bool checkWParam = false;
-    WPARAM wParam = 0;
+    Delivery delivery = Delivery::Sent;
+    std::optional<WPARAM> wParam;
+    std::optional<LPARAM> lParam;
     bool optional = false;
 };
+
+inline constexpr std::nullopt_t kAny = std::nullopt;
+inline constexpr bool kOptional = true;
 
 class MessageRecorder {
 public:
@@ -41,6 +54,9 @@ public:
 
     void record(const RecordedMessage& m) { messages_.push_back(m); }
 
+    // The queue's message being dispatched, until its procedure is entered.
+    const MSG* dispatching = nullptr;
+
 private:
     std::vector<RecordedMessage> messages_;
 };
@@ -52,7 +68,10 @@ LRESULT RecorderWindowProc(HWND, UINT, WPARAM, LPARAM);
 std::string compareMessages(const std::vector<RecordedMessage>& actual,
                             const std::vector<ExpectedMessage>& expected);
 
-// Runs the queue until it is empty, dispatching what it holds.
+// DispatchMessage, with the message recorded as taken from the queue.
+LONG dispatch(const MSG& msg);
+
+// Runs the queue until it is empty, translating and dispatching what it holds.
 void pumpMessages();
 
 }  // namespace testing_support

@@ -11,8 +11,11 @@ namespace {
 
 using testing_support::compareMessages;
 using testing_support::ExpectedMessage;
+using testing_support::kAny;
+using testing_support::kOptional;
 using testing_support::MessageRecorder;
 using testing_support::RecordedMessage;
+using enum testing_support::Delivery;
 
 constexpr HINSTANCE kInstance{1};
 
@@ -46,15 +49,14 @@ TEST_F(WindowMessages, CreationSendsCreateInsideTheCallThenShowsAndActivates) {
     ASSERT_NE(w, HWND{});
     EXPECT_EQ(seenInCreate, w);  // WM_CREATE arrived before CreateWindowEx returned
     static const std::vector<ExpectedMessage> expected = {
-        {WM_NCCREATE},
-        {WM_CREATE},
-        {WM_SIZE},
-        {WM_SHOWWINDOW, true, TRUE},
-        {WM_ACTIVATEAPP, true, TRUE},
-        {WM_NCACTIVATE, true, TRUE},
-        {WM_ACTIVATE, true, WA_ACTIVE},
-        {WM_SETFOCUS},
-        {WM_SETCURSOR, false, 0, true},
+        {WM_NCCREATE, Sent, 0},
+        {WM_CREATE, Sent, 0},
+        {WM_SIZE, Sent, 0, MAKELPARAM(200, 100)},
+        {WM_SHOWWINDOW, Sent, TRUE, 0},
+        {WM_ACTIVATEAPP, Sent, TRUE},
+        {WM_NCACTIVATE, Sent, TRUE},
+        {WM_ACTIVATE, Sent, WA_ACTIVE, 0},
+        {WM_SETFOCUS, Sent, 0},
     };
     EXPECT_EQ(compareMessages(recorder().of(w), expected), "");
     EXPECT_EQ(GetActiveWindow(), w);
@@ -83,7 +85,7 @@ TEST_F(WindowMessages, DeactivationRefusedByNcActivateKeepsTheActiveWindow) {
     ASSERT_NE(second, HWND{});
     EXPECT_EQ(GetActiveWindow(), first);
     EXPECT_EQ(GetFocus(), first);
-    static const std::vector<ExpectedMessage> firstSaw = {{WM_NCACTIVATE, true, FALSE}};
+    static const std::vector<ExpectedMessage> firstSaw = {{WM_NCACTIVATE, Sent, FALSE}};
     EXPECT_EQ(compareMessages(recorder().of(first), firstSaw), "");
     for (const auto& m : recorder().of(second)) EXPECT_NE(m.message, WM_ACTIVATE);
 }
@@ -92,8 +94,11 @@ TEST_F(WindowMessages, AllowedDeactivationFollowsWithInactiveThenActivatesTheNew
     const HWND first = popup();
     recorder().clear();
     const HWND second = popup();
-    static const std::vector<ExpectedMessage> firstSaw = {
-        {WM_NCACTIVATE, true, FALSE}, {WM_ACTIVATE, true, WA_INACTIVE}, {WM_KILLFOCUS}};
+    const std::vector<ExpectedMessage> firstSaw = {
+        {WM_NCACTIVATE, Sent, FALSE},
+        {WM_ACTIVATE, Sent, WA_INACTIVE, static_cast<LPARAM>(second)},
+        {WM_KILLFOCUS, Sent, static_cast<WPARAM>(second)},
+    };
     EXPECT_EQ(compareMessages(recorder().of(first), firstSaw), "");
     EXPECT_EQ(GetActiveWindow(), second);
     EXPECT_EQ(GetFocus(), second);
@@ -113,7 +118,7 @@ TEST_F(WindowMessages, CloseDestroysAndQuitEndsGetMessageWithItsCode) {
     EXPECT_EQ(msg.lParam, 2);
     ASSERT_TRUE(GetMessage(&msg, HWND{}, 0, 0));
     EXPECT_EQ(msg.message, WM_CLOSE);
-    DispatchMessage(&msg);
+    testing_support::dispatch(msg);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_FALSE(GetMessage(&msg, HWND{}, 0, 0));
     EXPECT_EQ(msg.message, WM_QUIT);
@@ -257,13 +262,10 @@ TEST_F(WindowMessages, WindowAboveIsCutFromTheVisibleRegionAndUncoveringRepaints
     recorder().clear();
     DestroyWindow(above);
     testing_support::pumpMessages();
-    static const std::vector<ExpectedMessage> belowSaw = {
-        {WM_NCACTIVATE, true, TRUE, true},
-        {WM_ACTIVATE, false, 0, true},
-        {WM_SETFOCUS, false, 0, true},
-        {WM_PAINT},
-        {WM_ERASEBKGND},
-    };
+    // The activation goes nowhere (`below` is not the owner): the uncovered
+    // part is only erased and painted.
+    static const std::vector<ExpectedMessage> belowSaw = {{WM_PAINT, Posted, 0, 0},
+                                                          {WM_ERASEBKGND, Sent}};
     EXPECT_EQ(compareMessages(recorder().of(below), belowSaw), "");
     EXPECT_TRUE(platform::user::visibleClientRegion(below).contains(150, 70));
     ShowWindow(below, SW_HIDE);
@@ -314,15 +316,18 @@ TEST_F(WindowMessages, AltF4BecomesTheSystemCloseCommand) {
     f4.alt = true;
     platform::user::queueInput(f4);
     testing_support::pumpMessages();
-    static const std::vector<ExpectedMessage> expected = {{WM_SYSKEYDOWN, true, VK_F4},
-                                                          {WM_SYSCOMMAND, true, SC_CLOSE},
-                                                          {WM_CLOSE},
-                                                          {WM_SHOWWINDOW, false, 0, true}};
-    const auto seen = recorder().of(w);
-    ASSERT_GE(seen.size(), 3u);
-    EXPECT_EQ(
-        compareMessages({seen.begin(), seen.begin() + 3}, {expected.begin(), expected.begin() + 3}),
-        "");
+    static const std::vector<ExpectedMessage> expected = {
+        {WM_SYSKEYDOWN, Posted, VK_F4},
+        {WM_SYSCOMMAND, Sent, SC_CLOSE},
+        {WM_CLOSE, Sent},
+        {WM_SHOWWINDOW, Sent, FALSE},
+        {WM_NCACTIVATE, Sent, FALSE},
+        {WM_ACTIVATE, Sent, WA_INACTIVE, 0},
+        {WM_KILLFOCUS, Sent, 0},
+        {WM_DESTROY, Sent},
+        {WM_NCDESTROY, Sent},
+    };
+    EXPECT_EQ(compareMessages(recorder().of(w), expected), "");
     EXPECT_FALSE(IsWindow(w));
 }
 
