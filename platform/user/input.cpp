@@ -55,9 +55,8 @@ WPARAM mouseKeyState() {
 HWND mouseTarget(POINT p) {
     if (find(input().capture)) return input().capture;
     const HWND under = windowAt(p.x, p.y);
-    for (Window* w = find(under); w; w = w->isChild() ? find(w->parent) : nullptr)
-        if (w->style & WS_DISABLED) return HWND{};
-    return under;
+    const Window* w = find(under);
+    return w && takesInput(*w) ? under : HWND{};
 }
 
 LPARAM clientPoint(HWND window, POINT p) {
@@ -116,10 +115,12 @@ bool mouseMessage(const InputEvent& e, MSG* msg) {
     return true;
 }
 
+// Keys go to the focus, else to the active window; never to a disabled one.
 HWND keyTarget() {
     const State& s = state();
-    if (find(s.focus)) return s.focus;
-    return find(s.active) ? s.active : HWND{};
+    for (HWND candidate : {s.focus, s.active})
+        if (const Window* w = find(candidate)) return takesInput(*w) ? candidate : HWND{};
+    return HWND{};
 }
 
 bool keyMessage(const InputEvent& e, MSG* msg) {

@@ -72,10 +72,10 @@ bool takePaint(HWND filter, UINT low, UINT high, MSG* msg) {
     return false;
 }
 
-bool takeTimer(HWND filter, UINT low, UINT high, MSG* msg) {
+bool takeTimer(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
     if (!inRange(WM_TIMER, low, high)) return false;
     DueTimer due;
-    if (!takeDueTimer(filter, &due)) return false;
+    if (!takeDueTimer(filter, remove, &due)) return false;
     *msg = stamped(due.window, WM_TIMER, due.id, reinterpret_cast<LPARAM>(due.procedure));
     return true;
 }
@@ -86,7 +86,7 @@ bool take(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
     return takePosted(filter, low, high, remove, msg) || takeQuit(remove, msg) ||
            takeInputMessage(filter, low, high, remove, msg) ||
            takePosted(filter, low, high, remove, msg) || takeQuit(remove, msg) ||
-           takePaint(filter, low, high, msg) || takeTimer(filter, low, high, msg);
+           takePaint(filter, low, high, msg) || takeTimer(filter, low, high, remove, msg);
 }
 
 void waitForSomething() {

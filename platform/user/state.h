@@ -201,7 +201,8 @@ struct DueTimer {
     UINT id = 0;
     TIMERPROC procedure = nullptr;
 };
-bool takeDueTimer(HWND filter, DueTimer* due);
+// The earliest due timer the filter takes; `remove` reschedules it.
+bool takeDueTimer(HWND filter, bool remove, DueTimer* due);
 bool nextTimerDeadline(uint32_t* deadline);
 void killTimersOf(HWND window);
 

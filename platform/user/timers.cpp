@@ -20,7 +20,7 @@ bool isDue(uint32_t due, uint32_t now) {
 
 }  // namespace
 
-bool takeDueTimer(HWND filter, DueTimer* out) {
+bool takeDueTimer(HWND filter, bool remove, DueTimer* out) {
     const uint32_t now = clock().now();
     Timer* earliest = nullptr;
     for (Timer& t : timers().list) {
@@ -31,6 +31,7 @@ bool takeDueTimer(HWND filter, DueTimer* out) {
     out->window = earliest->window;
     out->id = earliest->id;
     out->procedure = earliest->procedure;
+    if (!remove) return true;  // only looked at: the tick stays due
     // The next tick keeps the timer's own rhythm; ticks missed while the
     // program was busy are dropped rather than delivered in a burst.
     earliest->due += earliest->period;

@@ -3,41 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/clock.h"
-#include "support/fake_backend.h"
-#include "support/message_recorder.h"
-#include "user/internal.h"
+#include "user_fixture.h"
 
 namespace {
 
-using testing_support::compareMessages;
-using testing_support::ExpectedMessage;
-using testing_support::kAny;
-using testing_support::kOptional;
-using testing_support::MessageRecorder;
-using testing_support::RecordedMessage;
-using enum testing_support::Delivery;
+using namespace user_test;
 
-constexpr HINSTANCE kInstance{1};
-
-class WindowMessages : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::testing::resetPlatform();
-        MessageRecorder::registerClass(CS_DBLCLKS);
-        recorder().clear();
-        recorder().answer = nullptr;
-    }
-    void TearDown() override { recorder().answer = nullptr; }
-
-    static MessageRecorder& recorder() { return MessageRecorder::instance(); }
-
-    static HWND popup(DWORD style = WS_POPUP | WS_VISIBLE, int x = 0, int y = 0, int w = 200,
-                      int h = 100) {
-        return CreateWindowEx(0, "RecorderWindow", "", style, static_cast<int16_t>(x),
-                              static_cast<int16_t>(y), static_cast<int16_t>(w),
-                              static_cast<int16_t>(h), HWND{}, HMENU{}, kInstance, nullptr);
-    }
-};
+class WindowMessages : public UserTest {};
 
 TEST_F(WindowMessages, CreationSendsCreateInsideTheCallThenShowsAndActivates) {
     HWND seenInCreate{};
@@ -329,6 +301,82 @@ TEST_F(WindowMessages, AltF4BecomesTheSystemCloseCommand) {
     };
     EXPECT_EQ(compareMessages(recorder().of(w), expected), "");
     EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(WindowMessages, TranslateMessageTurnsAnAltLetterIntoASystemCharacter) {
+    const HWND w = popup();
+    pumpMessages();
+    recorder().clear();
+    key(InputEvent::Kind::KeyDown, 'A', true);
+    key(InputEvent::Kind::KeyUp, 'A', true);
+    pumpMessages();
+    constexpr LPARAM kAltDown = 0x20000001;
+    constexpr LPARAM kAltUp = static_cast<LPARAM>(0xE0000001u);
+    static const std::vector<ExpectedMessage> expected = {
+        {WM_SYSKEYDOWN, Posted, 'A', kAltDown},
+        {WM_SYSCHAR, Posted, 'a', kAltDown},
+        {WM_SYSKEYUP, Posted, 'A', kAltUp},
+    };
+    EXPECT_EQ(compareMessages(recorder().of(w), expected), "");
+}
+
+TEST_F(WindowMessages, ADoubleByteCharacterArrivesAsLeadThenTrailByte) {
+    const HWND w = popup();
+    pumpMessages();
+    recorder().clear();
+    typeChar('x');
+    typeChar(0x82A0);  // a double-byte hiragana
+    typeChar('y');
+    pumpMessages();
+    static const std::vector<ExpectedMessage> expected = {
+        {WM_CHAR, Posted, 'x', 1},
+        {WM_CHAR, Posted, 0x82, 1},
+        {WM_CHAR, Posted, 0xA0, 1},
+        {WM_CHAR, Posted, 'y', 1},
+    };
+    EXPECT_EQ(compareMessages(recorder().of(w), expected), "");
+}
+
+// A window filter takes what belongs to the window and to its descendants,
+// whether it was posted, typed or timed, and nothing of its siblings.
+TEST_F(WindowMessages, AWindowFilterTakesTheWindowAndItsDescendantsForEveryKindOfMessage) {
+    const HWND top = popup(WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+    const HWND middle = child(top, 0, 0, 200, 100, 1);
+    const HWND leaf = child(middle, 0, 0, 50, 50, 2);
+    const HWND sibling = child(top, 200, 100, 50, 50, 3);
+    pumpMessages();
+
+    struct Source {
+        const char* what;
+        UINT message;
+        void (*make)(HWND target);
+    };
+    static const Source sources[] = {
+        {"posted", WM_USER, [](HWND target) { PostMessage(target, WM_USER, 0, 0); }},
+        {"typed", WM_KEYDOWN,
+         [](HWND target) {
+             SetFocus(target);
+             key(InputEvent::Kind::KeyDown, 'K');
+         }},
+        {"timed", WM_TIMER,
+         [](HWND target) {
+             SetTimer(target, 9, 10, nullptr);
+             platform::clock().advanceTo(platform::clock().now() + 10);
+         }},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.what);
+        source.make(leaf);
+        MSG msg;
+        EXPECT_FALSE(PeekMessage(&msg, sibling, source.message, source.message, PM_NOREMOVE));
+        for (HWND taking : {top, middle, leaf}) {
+            ASSERT_TRUE(PeekMessage(&msg, taking, source.message, source.message, PM_NOREMOVE));
+            EXPECT_EQ(msg.hwnd, leaf);
+        }
+        EXPECT_TRUE(PeekMessage(&msg, HWND{}, source.message, source.message, PM_REMOVE));
+        KillTimer(leaf, 9);
+        pumpMessages();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// The fixture of USER's tests: a fresh platform, the recording window class,
+// and short ways to make windows and feed input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "display/backend.h"
+#include "support/fake_backend.h"
+#include "support/message_recorder.h"
+#include "user/internal.h"
+#include "user/state.h"
+
+namespace user_test {
+
+using testing_support::compareMessages;
+using testing_support::ExpectedMessage;
+using testing_support::kAny;
+using testing_support::kOptional;
+using testing_support::MessageRecorder;
+using testing_support::pumpMessages;
+using testing_support::RecordedMessage;
+using enum testing_support::Delivery;
+using InputEvent = platform::display::InputEvent;
+
+constexpr HINSTANCE kInstance{1};
+
+class UserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::resetPlatform();
+        MessageRecorder::registerClass(CS_DBLCLKS);
+        recorder().clear();
+        recorder().answer = nullptr;
+    }
+    void TearDown() override { recorder().answer = nullptr; }
+
+    static MessageRecorder& recorder() { return MessageRecorder::instance(); }
+
+    static HWND popup(DWORD style = WS_POPUP | WS_VISIBLE, int x = 0, int y = 0, int w = 200,
+                      int h = 100, HWND owner = HWND{}, DWORD exStyle = 0) {
+        return CreateWindowEx(exStyle, "RecorderWindow", "", style, static_cast<int16_t>(x),
+                              static_cast<int16_t>(y), static_cast<int16_t>(w),
+                              static_cast<int16_t>(h), owner, HMENU{}, kInstance, nullptr);
+    }
+
+    static HWND child(HWND parent, int x, int y, int w, int h, UINT id = 1,
+                      DWORD style = WS_CHILD | WS_VISIBLE) {
+        return CreateWindowEx(0, "RecorderWindow", "", style, static_cast<int16_t>(x),
+                              static_cast<int16_t>(y), static_cast<int16_t>(w),
+                              static_cast<int16_t>(h), parent, static_cast<HMENU>(id), kInstance,
+                              nullptr);
+    }
+
+    static void key(InputEvent::Kind kind, uint16_t vk, bool alt = false) {
+        InputEvent e;
+        e.kind = kind;
+        e.vk = vk;
+        e.alt = alt;
+        platform::user::queueInput(e);
+    }
+
+    static void typeChar(uint16_t ch) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Char;
+        e.ch = ch;
+        platform::user::queueInput(e);
+    }
+
+    static void mouse(InputEvent::Kind kind, int x, int y) {
+        InputEvent move;
+        move.kind = InputEvent::Kind::MouseMove;
+        move.x = x;
+        move.y = y;
+        platform::user::queueInput(move);
+        if (kind == InputEvent::Kind::MouseMove) return;
+        InputEvent e;
+        e.kind = kind;
+        platform::user::queueInput(e);
+    }
+
+    static void click(int x, int y) {
+        mouse(InputEvent::Kind::ButtonDown, x, y);
+        mouse(InputEvent::Kind::ButtonUp, x, y);
+    }
+
+    // The messages of one kind range a window received.
+    static std::vector<RecordedMessage> received(HWND window, UINT low, UINT high) {
+        std::vector<RecordedMessage> out;
+        for (const auto& m : recorder().of(window))
+            if (m.message >= low && m.message <= high) out.push_back(m);
+        return out;
+    }
+};
+
+}  // namespace user_test
