@@ -98,7 +98,10 @@ bool mouseMessage(const InputEvent& e, MSG* msg) {
     } else if (e.kind == InputEvent::Kind::ButtonUp) {
         message = buttonMessage(e.button, 1);
     }
-    const LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+    // The window holding the capture takes the mouse as client input.
+    const LRESULT hit = target == input().capture
+                            ? HTCLIENT
+                            : SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
     if (!find(target)) return false;
     sendSetCursor(target, hit, message);
     if (!find(target)) return false;

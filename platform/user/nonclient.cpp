@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "gdi/dc.h"
+#include "user/controls/system_colours.h"
 #include "user/state.h"
-#include "user/system_colors.h"
 
 namespace platform::user {
 
 namespace {
+
+using controls::SysColour;
+using controls::sysColour;
 
 // Heights of the non-client parts, in pixels.
 constexpr int kCaptionHeight = 18;  // the caption bar and the line below it
@@ -61,13 +64,13 @@ void fill(HDC dc, const Rect& r, COLORREF color) {
 // for the menu across its middle, white over its dark shadow.
 void paintSystemMenuBox(HDC dc, const Rect& box) {
     if (box.width() < 4 || box.height() < 6) return;
-    fill(dc, box, colors::kSystemMenuBox);
-    fill(dc, {box.right - 1, box.top, box.right, box.bottom}, colors::kWindowFrame);
+    fill(dc, box, sysColour(SysColour::ButtonFace));
+    fill(dc, {box.right - 1, box.top, box.right, box.bottom}, sysColour(SysColour::WindowFrame));
     const int middle = box.top + box.height() / 2;
     const int left = box.left + box.width() / 5;
     const int right = box.right - 1 - box.width() / 5;
-    fill(dc, {left + 1, middle - 1, right + 1, middle + 2}, colors::kButtonShadow);
-    fill(dc, {left, middle - 2, right, middle + 1}, colors::kButtonHighlight);
+    fill(dc, {left + 1, middle - 1, right + 1, middle + 2}, sysColour(SysColour::ButtonShadow));
+    fill(dc, {left, middle - 2, right, middle + 1}, sysColour(SysColour::ButtonHighlight));
 }
 
 }  // namespace
@@ -103,14 +106,17 @@ void paintNonClient(HWND window) {
     // The outer line and the line under the caption are the window frame;
     // a dialog frame's thick part between them is the border colour.
     const int thickness = frameWidth(*w);
-    fill(dc, w->rect, colors::kWindowFrame);
+    fill(dc, w->rect, sysColour(SysColour::WindowFrame));
     if (thickness > 1) {
         fill(dc, inset(w->rect, 1),
-             w->activeLook ? colors::kActiveBorder : colors::kInactiveBorder);
-        fill(dc, inset(w->rect, thickness), colors::kWindowFrame);
+             w->activeLook ? sysColour(SysColour::ActiveBorder)
+                           : sysColour(SysColour::InactiveBorder));
+        fill(dc, inset(w->rect, thickness), sysColour(SysColour::WindowFrame));
     }
     if (hasCaption(*w))
-        fill(dc, captionBar(*w), w->activeLook ? colors::kActiveCaption : colors::kInactiveCaption);
+        fill(dc, captionBar(*w),
+             w->activeLook ? sysColour(SysColour::ActiveCaption)
+                           : sysColour(SysColour::InactiveCaption));
     if (hasSystemMenu(*w)) paintSystemMenuBox(dc, systemMenuBox(*w));
     gdi::closeDc(dc);
 }

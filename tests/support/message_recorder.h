@@ -28,11 +28,19 @@ struct RecordedMessage {
 // One row of an expected sequence. A parameter left empty is not compared;
 // an optional row may be missing from the record.
 struct ExpectedMessage {
-    UINT message = 0;
-    Delivery delivery = Delivery::Sent;
+    ExpectedMessage(UINT message, Delivery delivery, std::optional<WPARAM> wParam = std::nullopt,
+                    std::optional<LPARAM> lParam = std::nullopt, bool optional = false)
+        : message(message),
+          delivery(delivery),
+          wParam(wParam),
+          lParam(lParam),
+          optional(optional) {}
+
+    UINT message;
+    Delivery delivery;
     std::optional<WPARAM> wParam;
     std::optional<LPARAM> lParam;
-    bool optional = false;
+    bool optional;
 };
 
 inline constexpr std::nullopt_t kAny = std::nullopt;

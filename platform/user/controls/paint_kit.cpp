@@ -1,6 +1,6 @@
 #include "user/controls/paint_kit.h"
 
-#include "kernel/icons.h"
+#include "user/icons.h"
 
 namespace platform::user::controls {
 
@@ -57,7 +57,7 @@ void dottedFrame(HDC dc, const RECT& box) {
 // Until the platform's DrawIcon is there, the icon's rows are put down as
 // runs of one colour.
 void drawIconAt(HDC dc, int x, int y, HICON icon) {
-    const kernel::IconImage* image = kernel::iconImage(icon);
+    const IconImage* image = iconImage(icon);
     if (!image) return;
     const auto colourAt = [image](int column, int row) {
         const size_t index = image->pixel(column, row);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "kernel/icons.h"
+#include "user/icons.h"
 #include "user/controls/button.h"
 #include "user/controls/edit.h"
 #include "user/controls/static.h"
@@ -16,7 +16,7 @@ WindowClass make(const char* name, WNDPROC procedure, UINT style) {
     c.name = name;
     c.style = style;
     c.procedure = procedure;
-    c.cursor = kernel::kStockArrow;
+    c.cursor = kArrowCursor;
     return c;
 }
 

@@ -13,6 +13,8 @@ enum class SysColour : int16_t {
     Window = 5,  // edit fields and dialogs: dialogs are white in this scheme
     WindowFrame = 6,
     WindowText = 8,
+    ActiveBorder = 10,
+    InactiveBorder = 11,
     Highlight = 13,  // selected text
     HighlightText = 14,
     ButtonFace = 15,
@@ -38,6 +40,8 @@ constexpr COLORREF sysColour(SysColour index) {
         case SysColour::WindowText:
         case SysColour::ButtonText:
             return RGB(0, 0, 0);
+        case SysColour::ActiveBorder:
+        case SysColour::InactiveBorder:
         case SysColour::ButtonFace:
             return RGB(192, 192, 192);
         case SysColour::ButtonShadow:

@@ -120,7 +120,9 @@ TEST_F(WindowState, MoveWindowCarriesTheChildrenAndReportsMoveAndSize) {
                                     c.innermostRect.right, c.innermostRect.bottom}));
         // The children themselves did not move in their parents.
         for (HWND w : {inner, innermost})
-            if (w != c.window) EXPECT_TRUE(received(w, WM_MOVE, WM_MOVE).empty());
+            if (w != c.window) {
+                EXPECT_TRUE(received(w, WM_MOVE, WM_MOVE).empty());
+            }
         pumpMessages();
     }
 }

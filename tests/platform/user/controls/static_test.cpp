@@ -3,7 +3,7 @@
 #include "user/controls/static.h"
 
 #include "control_fixture.h"
-#include "kernel/icons.h"
+#include "user/icons.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST_F(Static, AnIconControlDrawsTheIconItWasGivenAndHandsBackTheOldOne) {
     EXPECT_EQ(countIn(s, RECT{0, 0, 36, 40}, kWhite), 36 * 40);
     const HICON exclamation = LoadIcon(HINSTANCE{}, MAKEINTRESOURCE(IDI_EXCLAMATION));
     const HICON hand = LoadIcon(HINSTANCE{}, MAKEINTRESOURCE(IDI_HAND));
-    ASSERT_NE(platform::kernel::iconImage(exclamation), nullptr);
+    ASSERT_NE(platform::user::iconImage(exclamation), nullptr);
     EXPECT_EQ(SendMessage(s, STM_SETICON, static_cast<WPARAM>(exclamation), 0), 0);
     EXPECT_EQ(SendMessage(s, STM_GETICON, 0, 0), static_cast<LRESULT>(exclamation));
     paintNow();
