@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/icons.h"
 #include "kernel/resources.h"
 #include "user/dialog_keys.h"
 #include "user/dialog_units.h"
+#include "user/icons.h"
 #include "user/internal.h"
 #include "user/modal_loop.h"
 #include "user/state.h"
@@ -319,7 +319,7 @@ void ensureDialogClass() {
     cls->name = kDialogClassName;
     cls->procedure = dialogWindowProcedure;
     cls->background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    cls->cursor = kernel::kStockArrow;
+    cls->cursor = kArrowCursor;
     state().classes.push_back(std::move(cls));
 }
 

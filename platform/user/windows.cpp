@@ -318,8 +318,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         SendMessage(window, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
         w->style |= WS_DISABLED;
-        // The focus cannot stay in a window that takes no keyboard input.
-        if (matchesWindowFilter(state().focus, window)) SetFocus(HWND{});
+        // A disabled window cannot keep the focus. A focused child of it
+        // keeps it but, taking no input, gets no keys.
+        if (state().focus == window) SetFocus(HWND{});
         SendMessage(window, WM_ENABLE, FALSE, 0);
     }
     return wasDisabled;
