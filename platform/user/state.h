@@ -1,5 +1,6 @@
-// USER's own bookkeeping: classes, windows and the z-order, shared by the
-// files of this folder and by nothing else.
+// USER's state, all of it in one State (windows, classes, z-order, queue,
+// timers, input, hooks, cursor, icons), and the functions its files share
+// with each other and with nothing outside USER.
 #pragma once
 
 #include <cstdint>
