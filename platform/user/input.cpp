@@ -76,7 +76,7 @@ UINT nonClientMessage(UINT clientMessage) {
 }
 
 bool mouseMessage(const InputEvent& e, MSG* msg) {
-    const POINT p = cursorPosition();
+    const POINT p{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
     const HWND target = mouseTarget(p);
     if (!find(target)) return false;
     UINT message = WM_MOUSEMOVE;
@@ -212,11 +212,24 @@ bool inRange(UINT message, UINT low, UINT high) {
     return (low == 0 && high == 0) || (message >= low && message <= high);
 }
 
+bool isMouseEvent(const InputEvent& e) {
+    using Kind = InputEvent::Kind;
+    return e.kind == Kind::MouseMove || e.kind == Kind::ButtonDown || e.kind == Kind::ButtonUp;
+}
+
 }  // namespace
 
+// A mouse event keeps the point where it happened: read later, after the
+// cursor moved on, it still lands there.
 void queueInput(const display::InputEvent& event) {
+    InputEvent queued = event;
     if (event.kind == InputEvent::Kind::MouseMove) setCursorPositionFromInput(event.x, event.y);
-    input().events.push_back(event);
+    if (isMouseEvent(event)) {
+        const POINT p = cursorPosition();
+        queued.x = p.x;
+        queued.y = p.y;
+    }
+    input().events.push_back(queued);
 }
 
 bool takeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
@@ -240,7 +253,8 @@ bool takeInputMessage(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
         MSG m;
         if (!convert(e, &m)) continue;
         m.time = clock().now();
-        m.pt = cursorPosition();
+        m.pt = isMouseEvent(e) ? POINT{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)}
+                               : cursorPosition();
         const bool taken = matches(m);
         if (!taken || !remove) in.converted.push_back(m);
         if (!taken) continue;

@@ -240,8 +240,7 @@ TEST_F(NonClient, HitTestingTellsFrameCaptionAndClientApartAndClicksFollowIt) {
 
     recorder().clear();
     click(200, 105);
-    pumpMessages();  // a button event takes the cursor position as it is when read
-    click(200, 150);
+    click(200, 150);  // queued before the first is read: each lands where it happened
     pumpMessages();
     std::vector<RecordedMessage> buttons;
     for (const auto& m : recorder().of(w))
