@@ -27,12 +27,16 @@ LRESULT quitOnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+bool inNestedLoop = false;
+
 // A modal loop of its own inside a message, as a dialog's would be: it
 // pumps the one queue until a quit that never comes.
 LRESULT nestedLoop(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kEnterNestedLoop) {
+        inNestedLoop = true;
         MSG msg;
         while (GetMessage(&msg, HWND{}, 0, 0)) DispatchMessage(&msg);
+        inNestedLoop = false;
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
@@ -78,6 +82,7 @@ Outcome run(WNDPROC windowProcedure, const std::string& script) {
 
 TEST(WholeRun, AStoppedRunInsideANestedLoopUnwindsToStartUpWithStatusThree) {
     const Outcome r = run(nestedLoop, "wait 100\n");
+    EXPECT_TRUE(inNestedLoop) << "the stop came from inside the nested loop";
     EXPECT_EQ(r.status, platform::startup::kStoppedStatus);
     EXPECT_NE(r.trace.find("\nt=100 stopped\n"), std::string::npos) << r.trace;
     EXPECT_EQ(r.trace.find(" exit "), std::string::npos) << r.trace;
