@@ -113,6 +113,10 @@ void destroyTree(HWND handle) {
     gdi::closeDcsOfWindow(handle);
     if (Window* parent = find(w->parent)) std::erase(parent->children, handle);
     std::erase(s.topLevel, handle);
+    // A window made while its owner was being destroyed outlives it: it
+    // must not keep a handle that a new window may be given.
+    for (auto& other : s.windows)
+        if (other && other->owner == handle) other->owner = HWND{};
     release(handle);
     bumpLayout();
 }

@@ -69,6 +69,25 @@ TEST_F(WindowOrder, DestroyingAnOwnerDestroysItsOwnedWindowsFirst) {
     EXPECT_EQ(GetActiveWindow(), HWND{});
 }
 
+TEST_F(WindowOrder, APopupMadeWhileItsOwnerIsDestroyedOutlivesItUnowned) {
+    const HWND owner = popup(WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+    HWND late{};
+    recorder().answer = [&](const RecordedMessage& m, LRESULT*) {
+        if (m.window == owner && m.message == WM_DESTROY)
+            late = popup(WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, owner);
+        return false;
+    };
+    DestroyWindow(owner);
+    recorder().answer = nullptr;
+    ASSERT_TRUE(IsWindow(late));
+    EXPECT_EQ(GetParent(late), HWND{});
+    // The owner's handle goes to a new window, which owns nothing.
+    const HWND reused = popup(WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+    ASSERT_EQ(reused, owner);
+    SetActiveWindow(reused);
+    EXPECT_EQ(windowAt(60, 60), reused);
+}
+
 TEST_F(WindowOrder, HidingTheActiveOwnedWindowGivesTheActivationBackToItsOwner) {
     const HWND owner = popup(WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
     const HWND owned = popup(WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, owner);
