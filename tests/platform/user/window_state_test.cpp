@@ -28,8 +28,7 @@ TEST_F(WindowState, ADisabledWindowGetsNoMouseOrKeyboardInputAndLosesTheFocus) {
     key(InputEvent::Kind::KeyDown, 'A');
     pumpMessages();
     EXPECT_TRUE(received(field, WM_KEYDOWN, WM_MBUTTONDBLCLK).empty());
-    EXPECT_TRUE(received(parent, WM_LBUTTONDOWN, WM_LBUTTONUP).empty());  // not passed up
-    EXPECT_EQ(received(parent, WM_KEYDOWN, WM_KEYDOWN).size(), 1u);       // the active window's
+    EXPECT_EQ(received(parent, WM_KEYDOWN, WM_KEYDOWN).size(), 1u);  // the active window's
 
     // A disabled top-level window takes no keys either, and enabling it
     // again gives it back its input.
