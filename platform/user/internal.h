@@ -33,6 +33,6 @@ uint32_t windowLayoutGeneration();
 
 // Puts USER back to its starting state: no windows, classes, timers, hooks,
 // queued messages, focus or capture (tests).
-void resetForTests();
+void reset();
 
 }  // namespace platform::user

@@ -20,7 +20,7 @@ State& state() {
     return built.state;
 }
 
-void resetForTests() {
+void reset() {
     State& s = state();
     // Contexts of the old windows may remember a layout: the new state
     // counts on from the old one, never back to a number they saw.

@@ -109,7 +109,7 @@ struct Cursor {
     bool shown = true;
 };
 
-// All of USER's state: resetForTests puts back a fresh one.
+// All of USER's state: reset() puts back a fresh one.
 struct State {
     std::vector<std::unique_ptr<WindowClass>> classes;
     std::vector<std::unique_ptr<Window>> windows;  // indexed by handle value - base

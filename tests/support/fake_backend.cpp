@@ -29,7 +29,7 @@ testing_support::FakeBackend& resetPlatform(int width, int height, DisplayKind k
     clock().configure(Clock::Mode::Virtual, 0);
     kernel::reset();
     gdi::reset(width, height, kind);
-    user::resetForTests();
+    user::reset();
     auto backend = std::make_unique<testing_support::FakeBackend>();
     testing_support::FakeBackend& installed = *backend;
     display::installBackend(std::move(backend));
