@@ -107,8 +107,11 @@ void ExecToCovered(benchmark::State& state, bool withWindowManager) {
             Child saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
                         {"DISPLAY=" + server->display()});
             bool covered = false;
-            while (!covered && Clock::now() - started < 5s && saver.running())
+            // A pause between polls leaves the server to the saver.
+            while (!covered && Clock::now() - started < 5s && saver.running()) {
                 covered = screen.covered();
+                if (!covered) std::this_thread::sleep_for(1ms);
+            }
             const auto took = Clock::now() - started;
             saver.stop(2s);
             if (!covered) {

@@ -77,6 +77,8 @@ public:
     virtual void cursorVisibilityChanged(bool visible) = 0;
     virtual void cursorMovedByProgram(int x, int y) = 0;  // SetCursorPos
     virtual void textInputChanged(bool enabled) = 0;      // WINNLSEnableIME
+    // A top-level window of the platform became visible.
+    virtual void windowShown() {}
 };
 
 // The backend of this run, as start-up (or a test) installed it. Before one

@@ -17,6 +17,7 @@
 #include "display/characters.h"
 #include "display/sdl.h"
 #include "display/sdl_keys.h"
+#include "display/sdl_x11.h"
 #include "gdi/screen.h"
 
 namespace platform::display {
@@ -30,7 +31,8 @@ constexpr size_t kMaxPendingWarps = 16;
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend(SDL_Window* window, InputSink sink) : window_(window), sink_(std::move(sink)) {}
+    SdlBackend(SDL_Window* window, bool fullScreen, InputSink sink)
+        : window_(window), fullScreen_(fullScreen), sink_(std::move(sink)) {}
     ~SdlBackend() override {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -43,6 +45,7 @@ public:
     void cursorVisibilityChanged(bool visible) override;
     void cursorMovedByProgram(int x, int y) override;
     void textInputChanged(bool enabled) override;
+    void windowShown() override;
 
 private:
     bool handle(const SDL_Event& e);  // true when it gave the program input
@@ -51,10 +54,13 @@ private:
     bool handleText(const SDL_TextInputEvent& e);
     bool handleMotion(int x, int y);
     bool handleButton(const SDL_MouseButtonEvent& e);
+    bool handleWheel(const SDL_MouseWheelEvent& e);
     void copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
     void deliver(const InputEvent& e) { sink_.deliver(e); }
 
     SDL_Window* window_;
+    bool fullScreen_;
+    bool mapped_ = false;  // the host window shows (from the platform's first window on)
     InputSink sink_;
     gdi::Screen* shown_ = nullptr;    // shown again when the host uncovers the window
     bool wholeScreenPending_ = true;  // the surface was (re)made: show everything
@@ -214,6 +220,21 @@ bool SdlBackend::handleButton(const SDL_MouseButtonEvent& e) {
     return true;
 }
 
+// The platform knows no wheel. A turn of it is taken as a click of the
+// middle button, so that it closes the saver as any button does.
+bool SdlBackend::handleWheel(const SDL_MouseWheelEvent& e) {
+    if (e.x == 0 && e.y == 0) return false;
+    const SDL_Keymod mod = SDL_GetModState();
+    for (Kind kind : {Kind::ButtonDown, Kind::ButtonUp}) {
+        InputEvent b = event(kind);
+        b.button = MouseButton::Middle;
+        b.shift = (mod & KMOD_SHIFT) != 0;
+        b.ctrl = (mod & KMOD_CTRL) != 0;
+        deliver(b);
+    }
+    return true;
+}
+
 bool SdlBackend::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: {
@@ -236,6 +257,11 @@ bool SdlBackend::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             return handleButton(e.button);
+        case SDL_MOUSEWHEEL:
+            return handleWheel(e.wheel);
+        case SDL_SYSWMEVENT:
+            x11::handleSystemEvent(window_, *e.syswm.msg);
+            return false;
         default:
             return false;
     }
@@ -285,25 +311,69 @@ void SdlBackend::textInputChanged(bool enabled) {
     }
 }
 
-bool screenSize(const SdlOptions& options, int* width, int* height) {
-    if (options.width && options.height) {
-        *width = *options.width;
-        *height = *options.height;
-        return true;
-    }
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
-    *width = mode.w;
-    *height = mode.h;
-    return true;
+// The first window of the platform is being shown: so is the host's, which
+// until now existed unmapped, so that a run that shows nothing (a second
+// instance, a refused start) shows nothing on the host either.
+void SdlBackend::windowShown() {
+    if (mapped_) return;
+    mapped_ = true;
+    SDL_ShowWindow(window_);
+    if (!fullScreen_) return;
+    SDL_RaiseWindow(window_);
+    if (x11::onX11(window_)) SDL_SetWindowInputFocus(window_);
 }
 
-SDL_Window* openWindow(const SdlOptions& options, int width, int height) {
-    const bool fullScreen = !options.windowed;
-    const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (window && fullScreen) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+bool isWayland() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) == "wayland";
+}
+
+// The area the full-screen window covers: every monitor, on X. A Wayland
+// compositor places a full-screen window on one output itself.
+SDL_Rect coveredArea() {
+    SDL_Rect area{0, 0, 0, 0};
+    if (isWayland()) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) area = {0, 0, mode.w, mode.h};
+        return area;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (area.w == 0)
+            area = bounds;
+        else
+            SDL_UnionRect(&area, &bounds, &area);
+    }
+    return area;
+}
+
+// The saver's window covers the screen at once: on X it is a borderless
+// window at the monitors' size that no window manager handles, so none is
+// waited for; on Wayland the compositor makes it full screen. Made hidden,
+// shown with the platform's first window.
+SDL_Window* openWindow(const SdlOptions& options, int* width, int* height) {
+    if (options.windowed) {
+        *width = options.width.value_or(640);
+        *height = options.height.value_or(480);
+        return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, *width, *height, SDL_WINDOW_HIDDEN);
+    }
+    const SDL_Rect area = coveredArea();
+    if (area.w <= 0 || area.h <= 0) return nullptr;
+    *width = options.width.value_or(area.w);
+    *height = options.height.value_or(area.h);
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (isWayland())
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    else
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), area.x, area.y, area.w, area.h, flags);
+    if (!window) return nullptr;
+    SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+    x11::prepareSaverWindow(window);
     return window;
 }
 
@@ -343,17 +413,29 @@ SdlStart startSdlBackend(const SdlOptions& options) {
         std::fprintf(stderr, "talmir: no display can be opened: %s\n", SDL_GetError());
         return {};
     }
+    // Wayland offers no direct path to a window's pixels: SDL presents the
+    // window surface through a renderer there (software rendered without a
+    // GPU).
+    if (isWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     int width = 0;
     int height = 0;
-    SDL_Window* window =
-        screenSize(options, &width, &height) ? openWindow(options, width, height) : nullptr;
+    SDL_Window* window = openWindow(options, &width, &height);
     if (!window) {
         std::fprintf(stderr, "talmir: no window can be opened: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {};
     }
+    // A window whose pixels cannot be had would leave the saver running
+    // unseen and beyond closing.
+    if (!SDL_GetWindowSurface(window)) {
+        std::fprintf(stderr, "talmir: the screen cannot be shown on this display: %s\n",
+                     SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {};
+    }
     SDL_StartTextInput();
-    return {std::make_unique<SdlBackend>(window, options.sink), width, height};
+    return {std::make_unique<SdlBackend>(window, !options.windowed, options.sink), width, height};
 }
 
 }  // namespace platform::display

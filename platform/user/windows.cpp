@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/trace.h"
+#include "display/backend.h"
 #include "gdi/dc.h"
 #include "kernel/faults.h"
 #include "user/internal.h"
@@ -71,10 +72,12 @@ void setVisible(Window& w, bool visible) {
     else
         w.style &= ~WS_VISIBLE;
     bumpLayout();
-    if (visible)
+    if (visible) {
         traceShown(w);
-    else
+        if (!w.isChild()) display::backend().windowShown();
+    } else {
         traceHidden(w);
+    }
     invalidateScreenArea(w.rect);
 }
 

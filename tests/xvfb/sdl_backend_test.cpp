@@ -48,6 +48,18 @@ TEST_F(OnXServer, KeyPressClosesTheSaver) {
     expectKeyCloses("a");
 }
 
+// A turn of the wheel closes the saver as a button does, either way.
+TEST_F(OnXServer, MouseWheelClosesTheSaver) {
+    for (const char* button : {"4", "5"}) {
+        ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+        xdotool({"click", button});
+        const auto status = program_->waitFor(5s);
+        ASSERT_TRUE(status) << "the wheel (button " << button << ") did not close the saver\n"
+                            << programOutput();
+        EXPECT_EQ(*status, 0) << programOutput();
+    }
+}
+
 TEST_F(OnXServer, TheScreenShowsTheLogoFramesInTheirOwnColours) {
     ASSERT_EQ(frameColours().size(), 256u);
     ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());

@@ -162,10 +162,15 @@ bool showsSprites(const Picture& picture, size_t least) {
 }
 
 TestWindow::TestWindow(Display* display, int x, int y, int width, int height, uint32_t colour,
-                       const char* name)
+                       const char* name, Managed managed)
     : display_(display) {
     window_ =
         XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, width, height, 0, 0, colour);
+    if (managed == Managed::NotAtAll) {
+        XSetWindowAttributes attributes;
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(display, window_, CWOverrideRedirect, &attributes);
+    }
     XStoreName(display, window_, name);
 }
 

@@ -97,8 +97,10 @@ bool showsSprites(const Picture& picture, size_t least = 30);
 // A plain top-level X window of one colour, made by the test itself.
 class TestWindow {
 public:
+    enum class Managed { ByTheWindowManager, NotAtAll };  // the latter: override-redirect
     TestWindow(Display* display, int x, int y, int width, int height, uint32_t colour,
-               const char* name = "talmir-test-window");
+               const char* name = "talmir-test-window",
+               Managed managed = Managed::ByTheWindowManager);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;

@@ -1,0 +1,54 @@
+#include "display/sdl_x11.h"
+
+#include <SDL_syswm.h>
+
+namespace platform::display::x11 {
+
+namespace {
+
+struct Handles {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+Handles handlesOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+}  // namespace
+
+bool onX11(SDL_Window* window) {
+    return handlesOf(window).display != nullptr;
+}
+
+void prepareSaverWindow(SDL_Window* window) {
+    const Handles h = handlesOf(window);
+    if (!h.display) return;
+    XSetWindowBackground(h.display, h.window, BlackPixel(h.display, DefaultScreen(h.display)));
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(h.display, h.window, &attributes)) return;
+    XSelectInput(h.display, h.window, attributes.your_event_mask | VisibilityChangeMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& e = message.msg.x11.event;
+    const Handles h = handlesOf(window);
+    if (!h.display || e.xany.window != h.window) return false;
+    const bool covered = e.type == VisibilityNotify && e.xvisibility.state != VisibilityUnobscured;
+    // A window manager gives the focus to a window it maps, also while the
+    // keyboard is grabbed, and SDL lets the grab go when the focus leaves.
+    const bool focusTaken = e.type == FocusOut &&
+                            (e.xfocus.mode == NotifyNormal || e.xfocus.mode == NotifyWhileGrabbed);
+    if (!covered && !focusTaken) return false;
+    XRaiseWindow(h.display, h.window);
+    XSetInputFocus(h.display, h.window, RevertToParent, CurrentTime);
+    XFlush(h.display);
+    return true;
+}
+
+}  // namespace platform::display::x11

@@ -1,0 +1,23 @@
+// What the sdl backend does on an X server beyond what SDL offers: a saver
+// window that no window manager handles (so nothing waits for one, and
+// nothing is stacked above it for long), which takes the focus back and
+// rises again whenever another window covers it.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::display::x11 {
+
+// True when the window lives on an X server.
+bool onX11(SDL_Window* window);
+
+// Before the window is first shown: black where nothing is drawn yet, so
+// that the screen is covered from the moment the window maps, and SDL's
+// system events tell when the window is covered.
+void prepareSaverWindow(SDL_Window* window);
+
+// Handles one system event of SDL; true when it was the window's being
+// covered, after which the window is on top again with the focus.
+bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message);
+
+}  // namespace platform::display::x11

@@ -1,0 +1,88 @@
+// The saver under a Wayland compositor (shown in a window of the test's X
+// server): it covers the compositor's output with the animation and closes
+// on input, whether only WAYLAND_DISPLAY is set or DISPLAY too.
+#include "saver_fixture.h"
+#include "support/scenario.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace x_host;
+
+constexpr int kOutputWidth = 800;
+constexpr int kOutputHeight = 600;
+
+class UnderAWaylandCompositor : public OnXServer {
+protected:
+    // A black root, so that only the compositor's output shows colours.
+    ServerOptions serverOptions() const override { return {1024, 768, {"-br"}}; }
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(OnXServer::SetUp());
+        if (IsSkipped()) return;
+        std::string why;
+        compositor_ = Compositor::start(*server_, kOutputWidth, kOutputHeight, why);
+        if (!compositor_ && why.rfind("needs ", 0) == 0) GTEST_SKIP() << why;
+        ASSERT_TRUE(compositor_) << why;
+        x_.emplace(display());
+        ASSERT_NE(x_->get(), nullptr);
+    }
+    void TearDown() override {
+        program_.reset();
+        x_.reset();
+        compositor_.reset();
+        OnXServer::TearDown();
+    }
+
+    // Runs the saver as a Wayland client and expects the animation over the
+    // whole output, then its end on a key.
+    void expectAnimationThatClosesOnAKey(const std::vector<std::string>& environment) {
+        program_.emplace(std::vector<std::string>{TALMIR_EXE, "--windir=" + dir_.file("windows"),
+                                                  "--trace=" + dir_.file("trace.txt"), "/s"},
+                         environment, dir_.file("output.txt"));
+        trace_ = dir_.file("trace.txt");
+        Picture screen;
+        EXPECT_TRUE(within(10s,
+                           [&] {
+                               screen = capture(x_->get());
+                               return showsSprites(screen);
+                           }))
+            << "the compositor's output shows no animation, or more than it: "
+            << screen.colours().size() << " colours, " << screen.countOutside(frameColours())
+            << " pixels in colours of no frame\n"
+            << programOutput() << compositor_->logs();
+        // Keys reach the compositor's window, which is under the pointer.
+        EXPECT_TRUE(program_->running()) << programOutput();
+        expectKeyCloses("a");
+    }
+
+    std::unique_ptr<Compositor> compositor_;
+    std::optional<XConnection> x_;
+};
+
+TEST_F(UnderAWaylandCompositor, WithOnlyWaylandDisplaySet) {
+    auto e = compositor_->clientEnvironment();
+    e.push_back("SDL_FRAMEBUFFER_ACCELERATION=1");
+    expectAnimationThatClosesOnAKey(e);
+}
+
+TEST_F(UnderAWaylandCompositor, WithBothDisplaysSetTheCompositorIsUsed) {
+    std::vector<std::string> environment = compositor_->clientEnvironment();
+    // An X display that does not exist: the saver must not go there.
+    environment.push_back("DISPLAY=:1000");
+    expectAnimationThatClosesOnAKey(environment);
+}
+
+TEST(WithoutAWayToPresent, TheSaverSaysSoInOneLineAndExitsWithTwo) {
+    testing_support::TempDir runtime;
+    const testing_support::RunResult r = testing_support::runProgramRaw(
+        {"--windir=" + runtime.file("windows"), "/s"},
+        {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR=" + runtime.path().string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(std::count(r.standardError.begin(), r.standardError.end(), '\n'), 1)
+        << r.standardError;
+    EXPECT_EQ(r.standardError.rfind("talmir: ", 0), 0u) << r.standardError;
+}
+
+}  // namespace
