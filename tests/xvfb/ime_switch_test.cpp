@@ -70,6 +70,7 @@ TEST_F(ImeSwitch, WithTheInputMethodOffTheKeysTypeTheirOwnCharactersOnce) {
     auto start = platform::display::startSdlBackend(options);
     ASSERT_TRUE(start.backend);
     platform::display::Backend& backend = *start.backend;
+    backend.windowShown();  // the host window maps with the platform's first window
     std::string id;
     ASSERT_TRUE(within(5s, [&] {
         backend.wait(platform::clock().now() + 20);
