@@ -277,6 +277,12 @@ TEST_F(WindowMessages, CursorPositionIsClampedToTheScreen) {
     EXPECT_EQ(p.y, 34);
 }
 
+TEST_F(WindowMessages, TheCursorStartsAsTheArrowThatLoadCursorGives) {
+    const HCURSOR arrow = LoadCursor(HINSTANCE{}, MAKEINTRESOURCE(IDC_ARROW));
+    EXPECT_NE(arrow, HCURSOR{});
+    EXPECT_EQ(SetCursor(HCURSOR{}), arrow);
+}
+
 TEST_F(WindowMessages, AltF4BecomesTheSystemCloseCommand) {
     const HWND w = popup();
     testing_support::pumpMessages();
