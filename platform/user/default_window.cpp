@@ -25,9 +25,15 @@ LRESULT onPaint(HWND window) {
     return 0;
 }
 
-LRESULT onSetCursor(HWND window) {
+// The client area shows the class's cursor; the frame and caption the arrow.
+LRESULT onSetCursor(HWND window, LPARAM lParam) {
     const Window* w = find(window);
-    if (!w || w->windowClass->cursor == HCURSOR{}) return FALSE;
+    if (!w) return FALSE;
+    if (LOWORD(static_cast<DWORD>(lParam)) != HTCLIENT) {
+        SetCursor(kArrowCursor);
+        return TRUE;
+    }
+    if (w->windowClass->cursor == HCURSOR{}) return FALSE;
     SetCursor(w->windowClass->cursor);
     return TRUE;
 }
@@ -106,7 +112,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             return onPaint(window);
         case WM_SETCURSOR:
-            return onSetCursor(window);
+            return onSetCursor(window, lParam);
         case WM_ACTIVATE:
             if (wParam != WA_INACTIVE) SetFocus(window);
             return 0;

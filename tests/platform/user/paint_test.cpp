@@ -256,4 +256,28 @@ TEST_F(NonClient, HitTestingTellsFrameCaptionAndClientApartAndClicksFollowIt) {
     EXPECT_EQ(compareMessages(buttons, expected), "");
 }
 
+TEST_F(NonClient, TheFrameAndCaptionShowTheArrowAndTheClientAreaTheClassCursor) {
+    constexpr HCURSOR kClassCursor{0x0123};
+    WNDCLASS wc;
+    wc.lpfnWndProc = &testing_support::RecorderWindowProc;
+    wc.hInstance = kInstance;
+    wc.hCursor = kClassCursor;
+    wc.lpszClassName = "Pointed";
+    RegisterClass(&wc);
+    painted("Pointed", kCaptioned, 100, 100, 200, 120);
+    pumpMessages();
+    const HCURSOR arrow = LoadCursor(HINSTANCE{}, MAKEINTRESOURCE(IDC_ARROW));
+    struct Place {
+        int x, y;
+        HCURSOR shape;
+    };
+    for (const Place& p : {Place{200, 150, kClassCursor}, Place{200, 105, arrow},
+                           Place{150, 200, kClassCursor}, Place{100, 150, arrow}}) {
+        mouse(InputEvent::Kind::MouseMove, p.x, p.y);
+        pumpMessages();
+        const HCURSOR shown = SetCursor(p.shape);
+        EXPECT_EQ(shown, p.shape) << p.x << "," << p.y;
+    }
+}
+
 }  // namespace
