@@ -328,6 +328,23 @@ bool isWayland() {
     return driver && std::string(driver) == "wayland";
 }
 
+// The display session the saver shows on, one for each X display (whatever
+// its screen) or Wayland socket.
+std::string displaySession() {
+    if (isWayland()) {
+        const char* socket = std::getenv("WAYLAND_DISPLAY");
+        return std::string("wayland-") + (socket && *socket ? socket : "wayland-0");
+    }
+    const char* variable = std::getenv("DISPLAY");
+    std::string name = variable ? variable : "";
+    const size_t colon = name.rfind(':');
+    if (colon != std::string::npos) {
+        const size_t dot = name.find('.', colon);
+        if (dot != std::string::npos) name.erase(dot);
+    }
+    return "x11-" + name;
+}
+
 // The area the full-screen window covers: every monitor, on X. A Wayland
 // compositor places a full-screen window on one output itself.
 SDL_Rect coveredArea() {
@@ -435,7 +452,8 @@ SdlStart startSdlBackend(const SdlOptions& options) {
         return {};
     }
     SDL_StartTextInput();
-    return {std::make_unique<SdlBackend>(window, !options.windowed, options.sink), width, height};
+    return {std::make_unique<SdlBackend>(window, !options.windowed, options.sink), width, height,
+            displaySession()};
 }
 
 }  // namespace platform::display

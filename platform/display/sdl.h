@@ -23,6 +23,7 @@ struct SdlStart {
     std::unique_ptr<Backend> backend;  // null when no display or window can be opened
     int width = 0;                     // the screen the window shows
     int height = 0;
+    std::string session;  // the display session, e.g. "x11-:0" or "wayland-wayland-0"
 };
 
 // Opens the host window; says why on standard error when it cannot.

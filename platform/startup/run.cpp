@@ -69,6 +69,7 @@ display::InputSink userInput() {
 struct ScreenSize {
     int width;
     int height;
+    std::string session;  // the display session; empty when headless
 };
 
 // The backend first: the sdl one learns the screen's size from the host.
@@ -76,7 +77,7 @@ ScreenSize installBackend(const Config& config, std::optional<display::Script> s
     if (config.backend == BackendKind::Headless) {
         display::installBackend(std::make_unique<display::HeadlessBackend>(
             std::move(script), config.runForMs, userInput()));
-        return {config.screenWidth, config.screenHeight};
+        return {config.screenWidth, config.screenHeight, ""};
     }
     display::SdlOptions options;
     options.windowed = config.windowed;
@@ -89,13 +90,16 @@ ScreenSize installBackend(const Config& config, std::optional<display::Script> s
     display::SdlStart sdl = display::startSdlBackend(options);
     if (!sdl.backend) throw CannotStart{};  // startSdlBackend has said why
     display::installBackend(std::move(sdl.backend));
-    return {sdl.width, sdl.height};
+    return {sdl.width, sdl.height, sdl.session};
 }
 
-HINSTANCE previousInstance(const std::string& windowsDirectory) {
-    return acquireInstanceLock(windowsDirectory) == InstanceLock::HeldByAnother
-               ? HINSTANCE{kOtherInstance}
-               : HINSTANCE{};
+HINSTANCE previousInstance(const std::string& windowsDirectory, const std::string& session) {
+    // A runtime directory that is not an absolute path is to be ignored.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string path =
+        instanceLockPath(windowsDirectory, session, runtime && *runtime == '/' ? runtime : "");
+    return acquireInstanceLock(path) == InstanceLock::HeldByAnother ? HINSTANCE{kOtherInstance}
+                                                                    : HINSTANCE{};
 }
 
 void writeRequestedSnapshot(const Config& config) {
@@ -113,7 +117,7 @@ int startAndRun(const Config& config, const std::string& argumentText, EntryFunc
     const ScreenSize size = installBackend(config, std::move(script));
     gdi::createScreen(size.width, size.height, config.display);
     trace::Event("start").utf8("cmdline", argumentText);
-    const HINSTANCE previous = previousInstance(windowsDirectory);
+    const HINSTANCE previous = previousInstance(windowsDirectory, size.session);
     std::vector<char> text(cmdLine->begin(), cmdLine->end());
     text.push_back('\0');
     int status;
