@@ -377,7 +377,7 @@ std::string dialogTemplateName(HWND window) {
 }
 
 HWND createDialog(HINSTANCE instance, const DialogTemplate& tmpl, HWND owner, DLGPROC procedure,
-                  std::string templateName) {
+                  std::string templateName, LPARAM initParam) {
     ensureDialogClass();
     const std::string className = tmpl.className.empty() ? kDialogClassName : tmpl.className;
     const DWORD style = tmpl.style & ~WS_VISIBLE;
@@ -415,7 +415,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& tmpl, HWND owner, DL
     d->lookDefault =
         d->defaultId ? GetDlgItem(dialog, static_cast<int16_t>(*d->defaultId)) : HWND{};
     const LRESULT focusHere =
-        SendMessage(dialog, WM_INITDIALOG, static_cast<WPARAM>(firstTabStop(dialog)), 0);
+        SendMessage(dialog, WM_INITDIALOG, static_cast<WPARAM>(firstTabStop(dialog)), initParam);
     if (!(d = dialogOf(dialog))) return HWND{};
     if (focusHere && !d->ended && find(firstTabStop(dialog)))
         focusControl(dialog, firstTabStop(dialog));

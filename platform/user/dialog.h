@@ -15,9 +15,10 @@ constexpr const char* kDialogClassName = "#32770";
 
 // Makes the dialog and its controls, sends WM_INITDIALOG and places the
 // focus; null when the dialog or any of its controls cannot be made.
-// `templateName` is how the trace names the template.
+// `templateName` is how the trace names the template; `initParam` is
+// WM_INITDIALOG's lParam.
 HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC procedure,
-                  std::string templateName);
+                  std::string templateName, LPARAM initParam = 0);
 
 // Runs a dialog made by createDialog until EndDialog, destroys it and
 // returns EndDialog's result; -1 when the dialog is gone without it.
