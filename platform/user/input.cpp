@@ -50,13 +50,42 @@ WPARAM mouseKeyState() {
                                (in.ctrl ? MK_CONTROL : 0));
 }
 
-// The window that takes mouse input at the cursor, or null when it (or its
-// top-level window) is disabled, as an owner is while its modal dialog runs.
-HWND mouseTarget(POINT p) {
-    if (find(input().capture)) return input().capture;
+struct MouseTarget {
+    HWND window{};
+    LRESULT hit = HTNOWHERE;
+};
+
+// The visible child of `parent` at the point that does not let the mouse
+// through, and its hit-test code; a child answering HTTRANSPARENT (a group
+// box, a label) is passed over for the siblings beneath it, so a click
+// inside a group box reaches the control there.
+MouseTarget childAt(HWND parent, POINT p) {
+    const Window* w = find(parent);
+    if (!w || !clientAreaOf(*w).contains(p.x, p.y)) return {};
+    const std::vector<HWND> children = w->children;  // top of the z-order first
+    for (HWND child : children) {
+        const Window* c = find(child);
+        if (!c || !(c->style & WS_VISIBLE) || !c->rect.contains(p.x, p.y)) continue;
+        const LRESULT hit = SendMessage(child, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        if (hit != HTTRANSPARENT && find(child)) return {child, hit};
+    }
+    return {};
+}
+
+// The window that takes mouse input at the cursor, and what part of it is
+// there; no window when it (or its top-level window) is disabled, as an
+// owner is while its modal dialog runs. The window holding the capture takes
+// the mouse as client input wherever the cursor is.
+MouseTarget mouseTarget(POINT p) {
+    if (find(input().capture)) return {input().capture, HTCLIENT};
     const HWND under = windowAt(p.x, p.y);
-    const Window* w = find(under);
-    return w && takesInput(*w) ? under : HWND{};
+    if (!find(under)) return {};
+    MouseTarget target{topLevelOf(under), HTNOWHERE};
+    for (MouseTarget child; (child = childAt(target.window, p)).window != HWND{};) target = child;
+    if (target.window == topLevelOf(under))
+        target.hit = SendMessage(target.window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+    const Window* w = find(target.window);
+    return w && takesInput(*w) ? target : MouseTarget{};
 }
 
 LPARAM clientPoint(HWND window, POINT p) {
@@ -77,7 +106,8 @@ UINT nonClientMessage(UINT clientMessage) {
 
 bool mouseMessage(const InputEvent& e, MSG* msg) {
     const POINT p{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
-    const HWND target = mouseTarget(p);
+    const MouseTarget under = mouseTarget(p);
+    const HWND target = under.window;
     if (!find(target)) return false;
     UINT message = WM_MOUSEMOVE;
     Input& in = input();
@@ -98,11 +128,7 @@ bool mouseMessage(const InputEvent& e, MSG* msg) {
     } else if (e.kind == InputEvent::Kind::ButtonUp) {
         message = buttonMessage(e.button, 1);
     }
-    // The window holding the capture takes the mouse as client input.
-    const LRESULT hit = target == input().capture
-                            ? HTCLIENT
-                            : SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-    if (!find(target)) return false;
+    const LRESULT hit = under.hit;
     sendSetCursor(target, hit, message);
     if (!find(target)) return false;
     msg->hwnd = target;

@@ -125,6 +125,7 @@ constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
 // WM_NCHITTEST results.
+constexpr LRESULT HTTRANSPARENT = -1;  // the mouse goes on to the window beneath
 constexpr LRESULT HTNOWHERE = 0;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTCAPTION = 2;

@@ -20,7 +20,6 @@ namespace {
 constexpr DWORD kTypeMask = 0x000F;
 constexpr int kCheckBoxSize = 13;
 constexpr int kCheckTextGap = 4;
-constexpr LRESULT kTransparentHit = -1;  // HTTRANSPARENT
 
 struct ButtonState {
     UINT check = 0;
@@ -372,7 +371,7 @@ LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_NCHITTEST:
             // A group box lets clicks through to the controls it surrounds.
-            if (typeOf(window) == BS_GROUPBOX) return kTransparentHit;
+            if (typeOf(window) == BS_GROUPBOX) return HTTRANSPARENT;
             return DefWindowProc(window, message, wParam, lParam);
         case WM_ERASEBKGND:
             return 1;  // painting covers the whole button

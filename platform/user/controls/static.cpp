@@ -15,7 +15,6 @@ namespace platform::user::controls {
 namespace {
 
 constexpr DWORD kTypeMask = 0x000F;
-constexpr LRESULT kTransparentHit = -1;  // HTTRANSPARENT
 
 struct StaticState {
     HICON icon{};
@@ -69,7 +68,7 @@ LRESULT staticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             statics().drop(window);
             return 0;
         case WM_NCHITTEST:
-            return kTransparentHit;
+            return HTTRANSPARENT;
         case WM_ERASEBKGND:
             return 1;  // painting fills the whole control
         case WM_GETDLGCODE:

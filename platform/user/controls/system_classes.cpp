@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "user/icons.h"
 #include "user/controls/button.h"
 #include "user/controls/edit.h"
 #include "user/controls/static.h"
+#include "user/icons.h"
 
 namespace platform::user::controls {
 

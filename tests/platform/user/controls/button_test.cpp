@@ -112,13 +112,22 @@ TEST_F(Button, EachKindTellsTheDialogWhatItIs) {
     EXPECT_EQ(SendMessage(b, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
 }
 
-TEST_F(Button, AGroupBoxTakesNoInput) {
+TEST_F(Button, AGroupBoxLetsClicksThroughToTheControlsInsideIt) {
+    // Made first, the group box lies above the check box made after it.
     const HWND group = control("BUTTON", "Options", BS_GROUPBOX, kId, 5, 5, 200, 100);
-    EXPECT_EQ(SendMessage(group, WM_NCHITTEST, 0, 0), -1);  // HTTRANSPARENT
-    SendMessage(group, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-    SendMessage(group, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    const HWND box = control("BUTTON", "Protect", BS_AUTOCHECKBOX, kId + 1, 10, 30, 150, 20);
+    clickAt(at(box, 5, 5));
+    EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(notifications(), (std::vector<Notification>{{kId + 1, box, BN_CLICKED}}));
+    EXPECT_EQ(GetFocus(), box);
+    // Where nothing lies beneath it, the click goes to the parent.
+    recorder().clear();
+    clickAt(at(group, 190, 90));
     EXPECT_NE(GetFocus(), group);
     EXPECT_TRUE(notifications().empty());
+    size_t parentButtonDowns = 0;
+    for (const auto& m : recorder().of(parent)) parentButtonDowns += m.message == WM_LBUTTONDOWN;
+    EXPECT_EQ(parentButtonDowns, 1u);
 }
 
 // A 40 x 14 dialog-unit button: 80 x 28 pixels.
