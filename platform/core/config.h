@@ -15,6 +15,7 @@ enum class DisplayKind { Palette, TrueColor };
 
 struct Config {
     BackendKind backend = BackendKind::Headless;
+    bool backendGiven = false;     // --backend was given (else the display's presence chose)
     std::string windowsDirectory;  // empty: the default (see startup/run.h)
     int screenWidth = 640;
     int screenHeight = 480;

@@ -1,5 +1,7 @@
 #include "display/headless.h"
 
+#include <thread>
+
 #include "core/clock.h"
 #include "gdi/screen.h"
 
@@ -20,9 +22,21 @@ void advanceBy(uint64_t ms) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(std::optional<Script> script, std::optional<uint32_t> runForMs,
-                                 InputSink sink)
-    : script_(std::move(script)), sink_(std::move(sink)) {
+                                 InputSink sink, Pace pace)
+    : script_(std::move(script)),
+      sink_(std::move(sink)),
+      pace_(pace),
+      realOrigin_(std::chrono::steady_clock::now()),
+      tickOrigin_(clock().now()) {
     if (runForMs) limitLeft_ = *runForMs;
+}
+
+// Measured from one origin, so that the time the program spends between
+// waits does not add up to a drift.
+void HeadlessBackend::keepPace(uint64_t ms) const {
+    if (pace_ != Pace::RealTime) return;
+    const uint32_t target = clock().now() + static_cast<uint32_t>(ms);
+    std::this_thread::sleep_until(realOrigin_ + std::chrono::milliseconds(target - tickOrigin_));
 }
 
 void HeadlessBackend::present(gdi::Screen& screen) {
@@ -94,6 +108,7 @@ WaitOutcome HeadlessBackend::wait(std::optional<uint32_t> deadline) {
             if (!script_ && !timerIn && limitLeft_) passTime(*limitLeft_);
             return WaitOutcome::Stop;
         }
+        keepPace(*timerIn);
         return passTime(*timerIn) ? WaitOutcome::Ready : WaitOutcome::Stop;
     }
 }

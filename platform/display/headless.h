@@ -7,6 +7,7 @@
 // when nothing could ever wake the program (no script, no limit, no timer).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -17,8 +18,14 @@ namespace platform::display {
 
 class HeadlessBackend : public Backend {
 public:
+    // How virtual time passes on the way to a timer: at once, or as fast as
+    // real time (sleeping until the timer is due), for a run that nothing
+    // but the program ends and that must not spin a processor meanwhile.
+    enum class Pace { Immediate, RealTime };
+
     // No script: the run lasts while the program has timers (or the limit).
-    HeadlessBackend(std::optional<Script> script, std::optional<uint32_t> runForMs, InputSink sink);
+    HeadlessBackend(std::optional<Script> script, std::optional<uint32_t> runForMs, InputSink sink,
+                    Pace pace = Pace::Immediate);
 
     void present(gdi::Screen& screen) override;
     WaitOutcome wait(std::optional<uint32_t> deadline) override;
@@ -32,6 +39,8 @@ private:
     // Lets `ms` of virtual time pass; false when the limit came first (the
     // clock then stands at the limit).
     bool passTime(uint64_t ms);
+    // Real time: sleeps until the virtual clock may stand `ms` further on.
+    void keepPace(uint64_t ms) const;
 
     const gdi::Screen* shown_ = nullptr;  // what `snapshot` writes
     std::optional<Script> script_;
@@ -39,6 +48,10 @@ private:
     std::optional<uint64_t> waitLeft_;   // the running `wait` command
     std::optional<uint64_t> limitLeft_;  // until --run-for is reached
     InputSink sink_;
+    Pace pace_;
+    std::chrono::steady_clock::time_point
+        realOrigin_;  // when the virtual clock stood at tickOrigin_
+    uint32_t tickOrigin_ = 0;
 };
 
 }  // namespace platform::display

@@ -73,6 +73,7 @@ void applyOption(std::string_view word, CommandLine& line) {
     };
     if (name == "--backend") {
         needsValue();
+        c.backendGiven = true;
         if (value == "sdl")
             c.backend = BackendKind::Sdl;
         else if (value == "headless")

@@ -1,5 +1,7 @@
 #include "startup/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -72,11 +74,27 @@ struct ScreenSize {
     std::string session;  // the display session; empty when headless
 };
 
+void announceEndlessRun(const Config& config) {
+    const char* why = config.backendGiven ? "running headless"
+                                          : "no display found (DISPLAY and WAYLAND_DISPLAY are "
+                                            "unset), running headless";
+    std::fprintf(stderr,
+                 "talmir: %s in real time until the program ends; stop it with Ctrl+C or "
+                 "kill %ld\n",
+                 why, static_cast<long>(getpid()));
+}
+
 // The backend first: the sdl one learns the screen's size from the host.
 ScreenSize installBackend(const Config& config, std::optional<display::Script> script) {
     if (config.backend == BackendKind::Headless) {
+        using Pace = display::HeadlessBackend::Pace;
+        // Nothing but the program ends such a run: it keeps to real time,
+        // and says how to end it.
+        const bool endless = !script && !config.runForMs;
+        if (endless) announceEndlessRun(config);
         display::installBackend(std::make_unique<display::HeadlessBackend>(
-            std::move(script), config.runForMs, userInput()));
+            std::move(script), config.runForMs, userInput(),
+            endless ? Pace::RealTime : Pace::Immediate));
         return {config.screenWidth, config.screenHeight, ""};
     }
     display::SdlOptions options;

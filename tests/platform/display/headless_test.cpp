@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/clock.h"
@@ -37,7 +39,8 @@ struct Delivered {
 class Headless : public ::testing::Test {
 protected:
     void start(const char* script, std::optional<uint32_t> runFor = std::nullopt,
-               uint32_t tick = 1000) {
+               uint32_t tick = 1000,
+               HeadlessBackend::Pace pace = HeadlessBackend::Pace::Immediate) {
         std::optional<Script> parsed;
         if (script) {
             auto result = parseScript(script);
@@ -49,7 +52,8 @@ protected:
                            delivered.push_back({now(), e});
                        },
                        [this] { return cursor; }};
-        backend = std::make_unique<HeadlessBackend>(std::move(parsed), runFor, std::move(sink));
+        backend =
+            std::make_unique<HeadlessBackend>(std::move(parsed), runFor, std::move(sink), pace);
     }
 
     // The deadline of a timer that is next due `ms` from now.
@@ -141,6 +145,23 @@ TEST_F(Headless, WithoutScriptTimeJumpsToEachTimerUntilNoneIsLeft) {
     EXPECT_EQ(now(), 61000u);
     EXPECT_EQ(backend->wait(std::nullopt), Stop);  // nothing could ever wake the program
     EXPECT_EQ(now(), 61000u);
+}
+
+// The pace of a run that nothing but the program ends: each timer comes
+// when it is really due, counted from the start, so the run sleeps between
+// frames instead of spinning, and late frames do not push the later ones.
+TEST_F(Headless, AtRealTimePaceTimersComeWhenTheyAreReallyDue) {
+    using Steady = std::chrono::steady_clock;
+    const auto started = Steady::now();
+    start(nullptr, std::nullopt, 1000, HeadlessBackend::Pace::RealTime);
+    for (uint32_t frame = 1; frame <= 4; ++frame) {
+        EXPECT_EQ(backend->wait(1000u + 50 * frame), Ready);
+        EXPECT_EQ(now(), 1000u + 50 * frame);
+        EXPECT_GE(Steady::now() - started, std::chrono::milliseconds(50 * frame)) << frame;
+        if (frame == 2) std::this_thread::sleep_for(std::chrono::milliseconds(60));  // a late frame
+    }
+    EXPECT_LT(Steady::now() - started, std::chrono::milliseconds(200 + 60 + 500));
+    EXPECT_EQ(backend->wait(std::nullopt), Stop);  // nothing could ever wake the program
 }
 
 TEST_F(Headless, ADeadlineThatIsDueAlreadyWakesNothing) {

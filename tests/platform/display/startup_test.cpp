@@ -1,9 +1,16 @@
 // The program's command line, run for real: options, the argument text, and
 // that a bad command line or script ends the run before anything runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scenario.h"
@@ -204,6 +211,55 @@ TEST(CommandLine, DisplayInTheEnvironmentChoosesTheSdlBackend) {
     EXPECT_EQ(lineCount(r.standardError), 1u) << r.standardError;
     EXPECT_NE(r.standardError.find("no display can be opened"), std::string::npos)
         << r.standardError;
+}
+
+}  // namespace
+
+namespace {
+
+// User and system time a running process has used so far, in seconds.
+double cpuSeconds(pid_t pid) {
+    std::istringstream stat(readFile("/proc/" + std::to_string(pid) + "/stat"));
+    std::string field;
+    std::vector<std::string> fields;
+    while (stat >> field) fields.push_back(field);
+    // Fields 14 and 15 (utime, stime), counted from 1; the name has no blank.
+    if (fields.size() < 15) return -1;
+    return double(std::stoll(fields[13]) + std::stoll(fields[14])) / double(sysconf(_SC_CLK_TCK));
+}
+
+// `talmir /s` where no display is: it runs until it is ended, says so and
+// how to end it, and sleeps between its frames instead of spinning.
+TEST(CommandLine, WithoutADisplayScriptOrLimitTheRunSaysHowToStopAndSleeps) {
+    TempDir dir;
+    const std::string errors = dir.file("errors.txt");
+    std::vector<std::string> env = testing_support::programEnvironment({});
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 2);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string windir = "--windir=" + dir.file("windows");
+        execle(TALMIR_EXE, TALMIR_EXE, windir.c_str(), "/s", nullptr, envp.data());
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double cpu = cpuSeconds(child);
+    int status = 0;
+    const bool stillRunning = waitpid(child, &status, WNOHANG) == 0;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(stillRunning);
+    // A spinning run uses about a second of processor time in that second.
+    EXPECT_GE(cpu, 0);
+    EXPECT_LT(cpu, 0.5);
+    const std::string said = readFile(errors);
+    EXPECT_EQ(lineCount(said), 1u) << said;
+    EXPECT_NE(said.find("no display found"), std::string::npos) << said;
+    EXPECT_NE(said.find("kill " + std::to_string(child)), std::string::npos) << said;
 }
 
 }  // namespace
