@@ -78,5 +78,9 @@ void InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 void ValidateRect(HWND window, const RECT* rect);
 void UpdateWindow(HWND window);
 
+// Draws the icon at its own size with its top-left at (x, y), the screen
+// showing through where its mask is transparent.
+BOOL DrawIcon(HDC dc, int16_t x, int16_t y, HICON icon);
+
 // WINNLS: switches the input-method editor; returns the previous state.
 BOOL WINNLSEnableIME(HWND window, BOOL enable);
