@@ -1,10 +1,9 @@
-// LoadIcon and LoadCursor. The program's icons are decoded from its
-// RT_GROUP_ICON / RT_ICON resources; the stock icons are drawn here, since
-// the platform has no display driver resources to take them from.
+// LoadIcon and LoadCursor. Icons are decoded from RT_GROUP_ICON / RT_ICON
+// resources: the program's from its own, the stock icons from the
+// platform's (platform/res/stock.rc).
 #include "user/icons.h"
 
 #include <array>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,9 +13,11 @@
 #include "kernel/resources.h"
 #include "user/state.h"
 
+extern "C" const uint8_t talmir_stock_res_start[];
+extern "C" const uint8_t talmir_stock_res_end[];
+
 namespace platform::user {
 
-using kernel::findProgramResource;
 using kernel::programResources;
 using kernel::programResourcesGeneration;
 using kernel::ResourceName;
@@ -108,14 +109,21 @@ std::optional<IconImage> decodeIconResource(std::span<const uint8_t> data) {
     return image;
 }
 
-std::optional<IconImage> loadProgramIcon(LPCSTR name) {
-    const auto group = findProgramResource(MAKEINTRESOURCE(kGroupIconType), name);
+// The icon named `name` in a resource file: the member of its group that
+// suits the display best.
+std::optional<IconImage> loadIconFrom(const kernel::ResourceTable& table,
+                                      const ResourceName& name) {
+    const auto group = table.find(ResourceName::number(kGroupIconType), name);
     if (!group) return std::nullopt;
-    const std::optional<uint16_t> member = chooseGroupMember(*group);
+    const std::optional<uint16_t> member = chooseGroupMember(table.entries()[*group].data);
     if (!member) return std::nullopt;
-    const auto data = findProgramResource(MAKEINTRESOURCE(kIconType), MAKEINTRESOURCE(*member));
-    if (!data) return std::nullopt;
-    return decodeIconResource(*data);
+    const auto image = table.find(ResourceName::number(kIconType), ResourceName::number(*member));
+    if (!image) return std::nullopt;
+    return decodeIconResource(table.entries()[*image].data);
+}
+
+std::optional<IconImage> loadProgramIcon(LPCSTR name) {
+    return loadIconFrom(programResources(), resourceNameOf(name));
 }
 
 ProgramIcons& programIcons() {
@@ -158,141 +166,29 @@ HCURSOR loadCursorOfProgram(LPCSTR name) {
 
 // --- The stock icons ---------------------------------------------------------
 
-// The 16 colours of the standard VGA palette.
-constexpr std::array<RGBQUAD, 16> kStandardColors{{
-    {0x00, 0x00, 0x00, 0},
-    {0x00, 0x00, 0x80, 0},
-    {0x00, 0x80, 0x00, 0},
-    {0x00, 0x80, 0x80, 0},
-    {0x80, 0x00, 0x00, 0},
-    {0x80, 0x00, 0x80, 0},
-    {0x80, 0x80, 0x00, 0},
-    {0xC0, 0xC0, 0xC0, 0},
-    {0x80, 0x80, 0x80, 0},
-    {0x00, 0x00, 0xFF, 0},
-    {0x00, 0xFF, 0x00, 0},
-    {0x00, 0xFF, 0xFF, 0},
-    {0xFF, 0x00, 0x00, 0},
-    {0xFF, 0x00, 0xFF, 0},
-    {0xFF, 0xFF, 0x00, 0},
-    {0xFF, 0xFF, 0xFF, 0},
-}};
-enum Color : uint8_t { Black = 0, Navy = 4, Red = 9, Yellow = 11, Blue = 12, White = 15 };
-
-class Canvas {
-public:
-    Canvas() {
-        image_.width = kIconSize;
-        image_.height = kIconSize;
-        image_.colors.assign(kStandardColors.begin(), kStandardColors.end());
-        image_.pixels.assign(kIconSize * kIconSize, Black);
-        image_.transparent.assign(kIconSize * kIconSize, 1);
-    }
-
-    void plot(int x, int y, uint8_t color) {
-        if (x < 0 || y < 0 || x >= kIconSize || y >= kIconSize) return;
-        image_.pixels[y * kIconSize + x] = color;
-        image_.transparent[y * kIconSize + x] = 0;
-    }
-
-    template <typename Inside>
-    void fill(Inside inside, uint8_t color) {
-        for (int y = 0; y < kIconSize; ++y)
-            for (int x = 0; x < kIconSize; ++x)
-                if (inside(x + 0.5, y + 0.5)) plot(x, y, color);
-    }
-
-    void rect(int left, int top, int right, int bottom, uint8_t color) {
-        fill([&](double x, double y) { return x > left && x < right && y > top && y < bottom; },
-             color);
-    }
-
-    void disc(double radius, uint8_t color) {
-        fill(
-            [&](double x, double y) {
-                const double dx = x - kIconSize / 2.0, dy = y - kIconSize / 2.0;
-                return dx * dx + dy * dy <= radius * radius;
-            },
-            color);
-    }
-
-    // A glyph drawn from rows of '#', each cell `scale` pixels wide.
-    void glyph(std::initializer_list<const char*> rows, int left, int top, int scale,
-               uint8_t color) {
-        int y = top;
-        for (const char* row : rows) {
-            for (int column = 0; row[column]; ++column)
-                if (row[column] == '#')
-                    rect(left + column * scale, y, left + (column + 1) * scale, y + scale, color);
-            y += scale;
-        }
-    }
-
-    IconImage take() { return std::move(image_); }
-
-private:
-    IconImage image_;
-};
-
-IconImage drawApplicationIcon() {
-    Canvas canvas;
-    canvas.rect(1, 3, 31, 29, Black);
-    canvas.rect(2, 4, 30, 28, White);
-    canvas.rect(2, 4, 30, 9, Navy);
-    return canvas.take();
+// The platform's own resource file (platform/res/stock.rc): the stock icons
+// under their IDI_ numbers.
+const kernel::ResourceTable& stockResources() {
+    static const auto* table = new kernel::ResourceTable(kernel::ResourceTable::parse(
+        {talmir_stock_res_start,
+         static_cast<size_t>(talmir_stock_res_end - talmir_stock_res_start)}));
+    return *table;
 }
 
-IconImage drawHandIcon() {
-    Canvas canvas;
-    canvas.disc(15, Black);
-    canvas.disc(14, Red);
-    canvas.fill(
-        [](double x, double y) {
-            const bool inBox = x > 9 && x < 23 && y > 9 && y < 23;
-            return inBox && (std::abs(x - y) < 2 || std::abs(x + y - kIconSize) < 2);
-        },
-        White);
-    return canvas.take();
-}
+constexpr int kStockIcons = IDI_ASTERISK - IDI_APPLICATION + 1;
 
-IconImage drawExclamationIcon() {
-    Canvas canvas;
-    const auto triangle = [](double grow) {
-        return [grow](double x, double y) {
-            const double halfWidth = (y - 2 + grow) * 0.55 + grow;
-            return y > 2 - grow && y < 29 + grow && std::abs(x - kIconSize / 2.0) < halfWidth;
-        };
-    };
-    canvas.fill(triangle(1), Black);
-    canvas.fill(triangle(0), Yellow);
-    canvas.rect(14, 10, 18, 22, Black);
-    canvas.rect(14, 24, 18, 27, Black);
-    return canvas.take();
-}
-
-IconImage drawQuestionIcon() {
-    Canvas canvas;
-    canvas.disc(15, Black);
-    canvas.disc(14, Blue);
-    canvas.glyph({".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}, 8, 5, 3, White);
-    return canvas.take();
-}
-
-IconImage drawAsteriskIcon() {
-    Canvas canvas;
-    canvas.disc(15, Black);
-    canvas.disc(14, White);
-    canvas.rect(14, 6, 18, 10, Blue);
-    canvas.rect(14, 12, 18, 25, Blue);
-    return canvas.take();
-}
-
+// Decoded at first use and kept: they never change.
 const IconImage* stockImage(uint16_t handle) {
-    static const auto* images =
-        new std::array<IconImage, 5>{drawApplicationIcon(), drawHandIcon(), drawQuestionIcon(),
-                                     drawExclamationIcon(), drawAsteriskIcon()};
+    static const auto* images = [] {
+        auto* decoded = new std::array<std::optional<IconImage>, kStockIcons>;
+        for (int i = 0; i < kStockIcons; ++i)
+            (*decoded)[i] = loadIconFrom(
+                stockResources(), ResourceName::number(static_cast<uint16_t>(IDI_APPLICATION + i)));
+        return decoded;
+    }();
     const size_t index = handle - kStockHandleBase;
-    return index < images->size() ? &(*images)[index] : nullptr;
+    if (index >= images->size() || !(*images)[index]) return nullptr;
+    return &*(*images)[index];
 }
 
 }  // namespace
@@ -316,7 +212,8 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (value != 0 || !IS_INTRESOURCE(name)) return HICON{};
     const auto id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
     if (id < IDI_APPLICATION || id > IDI_ASTERISK) return HICON{};
-    return user::stockIcon(id);
+    const HICON icon = user::stockIcon(id);
+    return user::iconImage(icon) ? icon : HICON{};
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {

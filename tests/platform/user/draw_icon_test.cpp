@@ -52,19 +52,25 @@ protected:
 };
 
 TEST_F(DrawIconTest, TheStockIconsShowTheirPicturesThroughTheirMasks) {
-    for (WORD id : {IDI_HAND, IDI_EXCLAMATION}) {
-        SCOPED_TRACE(id);
+    // A pixel or two that tells each picture from the others.
+    struct Case {
+        WORD id;
+        int x, y;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {IDI_HAND, 16, 16, 0xFFFFFF},         // the white cross
+        {IDI_HAND, 16, 4, 0xFF0000},          // on the red disc
+        {IDI_EXCLAMATION, 16, 15, 0x000000},  // the black bar
+        {IDI_EXCLAMATION, 16, 23, 0xFFFF00},  // on the yellow triangle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
         SetUp();
-        const HICON icon = LoadIcon(HINSTANCE{}, MAKEINTRESOURCE(id));
-        ASSERT_NE(icon, HICON{});
-        const user::IconImage* image = user::iconImage(icon);
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->width, 32);
-        EXPECT_EQ(image->height, 32);
-        EXPECT_TRUE(image->isTransparent(0, 0)) << "the corners let the screen show";
-        EXPECT_FALSE(image->isTransparent(16, 16));
+        const HICON icon = LoadIcon(HINSTANCE{}, MAKEINTRESOURCE(c.id));
         ASSERT_TRUE(DrawIcon(dc, 5, 3, icon));
         EXPECT_TRUE(showsOnly(icon, 5, 3));
+        EXPECT_EQ(platform::gdi::screen().rgbAt(5 + c.x, 3 + c.y), c.colour);
         TearDown();
     }
 }
