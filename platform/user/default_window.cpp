@@ -1,13 +1,12 @@
 // What a window does with a message its procedure passes on.
 #include <cstring>
 
+#include "user/menu.h"
 #include "user/state.h"
 
 namespace platform::user {
 
 namespace {
-
-constexpr LRESULT kMouseActivate = 1;  // MA_ACTIVATE
 
 LRESULT onEraseBackground(HWND window, WPARAM wParam) {
     const Window* w = find(window);
@@ -38,20 +37,44 @@ LRESULT onSetCursor(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
+// Alt+F4 is the Close item's key, so it does nothing while that item is grey.
 LRESULT onSysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
     const bool alt = (static_cast<DWORD>(lParam) & 0x20000000u) != 0;
-    if (alt && key == VK_F4) SendMessage(topLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+    const HWND top = topLevelOf(window);
+    if (alt && key == VK_F4 && systemCommandEnabled(top, SC_CLOSE))
+        SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
 }
 
-LRESULT onSysCommand(HWND window, WPARAM command) {
+// Alt+Space opens the system menu of the window the key was typed in.
+LRESULT onSysChar(HWND window, WPARAM ch) {
+    if (ch == ' ') SendMessage(topLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    return 0;
+}
+
+LRESULT onSysCommand(HWND window, WPARAM command, LPARAM lParam) {
     switch (command & 0xFFF0) {
         case SC_CLOSE:
             SendMessage(window, WM_CLOSE, 0, 0);
             break;
+        case SC_MOUSEMENU:
+            trackSystemMenu(window);
+            break;
+        case SC_KEYMENU:
+            // The menu bar's keys (Alt alone, F10) open nothing: no window
+            // here has a menu bar.
+            if (lParam == ' ') trackSystemMenu(window);
+            break;
         default:
             break;
     }
+    return 0;
+}
+
+// A press on the system-menu box opens the menu.
+LRESULT onNcLeftButtonDown(HWND window, WPARAM hit, LPARAM lParam) {
+    if (static_cast<LRESULT>(hit) == HTSYSMENU)
+        SendMessage(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
     return 0;
 }
 
@@ -102,8 +125,12 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCCREATE: {
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
             if (cs && cs->lpszName) onSetText(window, reinterpret_cast<LPARAM>(cs->lpszName));
+            forgetSystemMenu(window);  // a new window starts with the default menu
             return TRUE;
         }
+        case WM_NCDESTROY:
+            forgetSystemMenu(window);
+            return 0;
         case WM_CLOSE:
             DestroyWindow(window);
             return 0;
@@ -124,11 +151,15 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCHITTEST:
             return onNcHitTest(window, lParam);
         case WM_MOUSEACTIVATE:
-            return kMouseActivate;
+            return MA_ACTIVATE;
+        case WM_NCLBUTTONDOWN:
+            return onNcLeftButtonDown(window, wParam, lParam);
         case WM_SYSKEYDOWN:
             return onSysKeyDown(window, wParam, lParam);
+        case WM_SYSCHAR:
+            return onSysChar(window, wParam);
         case WM_SYSCOMMAND:
-            return onSysCommand(window, wParam);
+            return onSysCommand(window, wParam, lParam);
         case WM_SETTEXT:
             return onSetText(window, lParam);
         case WM_GETTEXT:

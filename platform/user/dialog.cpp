@@ -3,11 +3,13 @@
 // dialog's controls.
 #include "user/dialog.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "core/trace.h"
 #include "kernel/resources.h"
 #include "user/dialog_keys.h"
 #include "user/dialog_units.h"
@@ -374,6 +376,21 @@ bool isDialog(HWND window) {
 std::string dialogTemplateName(HWND window) {
     const DialogState* d = dialogOf(window);
     return d ? d->templateName : std::string{};
+}
+
+void traceDialogShown(HWND dialog) {
+    const DialogState* d = dialogOf(dialog);
+    const Window* w = find(dialog);
+    if (!d || !w || d->templateName.empty()) return;
+    trace::Event event("dialog-show");
+    event.num("hwnd", static_cast<uint16_t>(dialog));
+    const bool numbered = std::all_of(d->templateName.begin(), d->templateName.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    if (numbered)
+        event.raw("template", d->templateName);
+    else
+        event.text("template", d->templateName);
+    event.text("caption", w->text).num("owner", static_cast<uint16_t>(w->owner));
 }
 
 HWND createDialog(HINSTANCE instance, const DialogTemplate& tmpl, HWND owner, DLGPROC procedure,

@@ -29,4 +29,9 @@ int16_t runModalDialog(HWND dialog, HWND owner);
 bool isDialog(HWND window);
 std::string dialogTemplateName(HWND window);
 
+// A dialog becoming visible, for the trace: dialog-show with its template,
+// caption and owner. A message box has no template and says messagebox
+// when it opens instead.
+void traceDialogShown(HWND dialog);
+
 }  // namespace platform::user

@@ -122,8 +122,13 @@ bool mouseMessage(const InputEvent& e, MSG* msg) {
                               std::abs(last.y - p.y) <= kDoubleClickDistance / 2;
         message = buttonMessage(e.button, isDouble ? 2 : 0);
         last = isDouble ? LastClick{} : LastClick{target, e.button, now, p.x, p.y, true};
+        // A click activates the window's top-level window unless that
+        // answers WM_MOUSEACTIVATE with MA_NOACTIVATE (an open menu does).
         const HWND top = topLevelOf(target);
-        if (state().active != top) SetActiveWindow(top);
+        if (state().active != top &&
+            SendMessage(top, WM_MOUSEACTIVATE, static_cast<WPARAM>(top),
+                        MAKELPARAM(HTCLIENT, buttonMessage(e.button, 0))) != MA_NOACTIVATE)
+            SetActiveWindow(top);
         if (!find(target)) return false;
     } else if (e.kind == InputEvent::Kind::ButtonUp) {
         message = buttonMessage(e.button, 1);

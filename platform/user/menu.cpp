@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "user/controls/control_text.h"
+#include "user/controls/system_colours.h"
 #include "user/icons.h"
 #include "user/internal.h"
 #include "user/modal_loop.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr const char* kMenuClassName = "#32768";
 constexpr UINT kByPosition = 0x0400;  // MF_BYPOSITION
-constexpr LRESULT kNoActivate = 3;    // MA_NOACTIVATE
 
 constexpr int kItemHeight = 20;
 constexpr int kSeparatorHeight = 8;
@@ -30,11 +30,13 @@ constexpr int kLeftPad = 16;
 constexpr int kRightPad = 16;
 constexpr int kKeyGap = 32;
 
-constexpr COLORREF kMenuColour = RGB(255, 255, 255);
-constexpr COLORREF kMenuText = RGB(0, 0, 0);
-constexpr COLORREF kGrayText = RGB(128, 128, 128);
-constexpr COLORREF kHighlight = RGB(0, 0, 128);
-constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+using controls::SysColour;
+using controls::sysColour;
+constexpr COLORREF kMenuColour = sysColour(SysColour::Menu);
+constexpr COLORREF kMenuText = sysColour(SysColour::MenuText);
+constexpr COLORREF kGrayText = sysColour(SysColour::GrayText);
+constexpr COLORREF kHighlight = sysColour(SysColour::Highlight);
+constexpr COLORREF kHighlightText = sysColour(SysColour::HighlightText);
 
 // The system menu of a dialog-framed window: Move and Close.
 std::vector<MenuItem> defaultSystemMenu() {
@@ -171,7 +173,7 @@ LRESULT menuProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;  // the whole popup is painted at WM_PAINT
         case WM_MOUSEACTIVATE:
-            return kNoActivate;
+            return MA_NOACTIVATE;
         default:
             break;
     }

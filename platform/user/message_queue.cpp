@@ -143,6 +143,9 @@ BOOL TranslateMessage(const MSG* msg) {
         case VK_TAB:
             ch = 0x09;
             break;
+        case VK_SPACE:
+            if (alt) ch = ' ';  // Alt+Space: the system menu's key
+            break;
         default:
             if (alt && msg->wParam >= 'A' && msg->wParam <= 'Z')
                 ch = msg->wParam + ('a' - 'A');

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gdi/dc.h"
+#include "user/controls/control_text.h"
 #include "user/controls/system_colours.h"
 #include "user/state.h"
 
@@ -73,6 +74,20 @@ void paintSystemMenuBox(HDC dc, const Rect& box) {
     fill(dc, {left, middle - 2, right, middle + 1}, sysColour(SysColour::ButtonHighlight));
 }
 
+// The caption's text, centred in the bar beside the system-menu box.
+void paintCaptionText(HDC dc, const Window& w) {
+    if (w.text.empty()) return;
+    Rect bar = captionBar(w);
+    if (hasSystemMenu(w)) bar.left = systemMenuBox(w).right;
+    if (bar.empty()) return;
+    const RECT box{static_cast<int16_t>(bar.left), static_cast<int16_t>(bar.top),
+                   static_cast<int16_t>(bar.right), static_cast<int16_t>(bar.bottom)};
+    const COLORREF ink = w.activeLook ? sysColour(SysColour::CaptionText)
+                                      : sysColour(SysColour::InactiveCaptionText);
+    controls::drawTextIn(dc, w.text, box, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX,
+                         ink);
+}
+
 }  // namespace
 
 Rect clientAreaOf(const Window& w) {
@@ -118,6 +133,7 @@ void paintNonClient(HWND window) {
              w->activeLook ? sysColour(SysColour::ActiveCaption)
                            : sysColour(SysColour::InactiveCaption));
     if (hasSystemMenu(*w)) paintSystemMenuBox(dc, systemMenuBox(*w));
+    if (hasCaption(*w)) paintCaptionText(dc, *w);
     gdi::closeDc(dc);
 }
 

@@ -7,6 +7,7 @@
 #include "display/backend.h"
 #include "gdi/dc.h"
 #include "kernel/faults.h"
+#include "user/dialog.h"
 #include "user/internal.h"
 #include "user/state.h"
 
@@ -39,6 +40,7 @@ void release(HWND handle) {
 
 void traceShown(const Window& w) {
     if (w.isChild()) return;
+    if (isDialog(w.handle)) return traceDialogShown(w.handle);
     trace::Event("window-show")
         .num("hwnd", static_cast<uint16_t>(w.handle))
         .text("class", w.windowClass->name)

@@ -10,9 +10,12 @@ enum class SysColour : int16_t {
     Background = 1,  // the desktop
     ActiveCaption = 2,
     InactiveCaption = 3,
+    Menu = 4,
     Window = 5,  // edit fields and dialogs: dialogs are white in this scheme
     WindowFrame = 6,
+    MenuText = 7,
     WindowText = 8,
+    CaptionText = 9,
     ActiveBorder = 10,
     InactiveBorder = 11,
     Highlight = 13,  // selected text
@@ -21,6 +24,7 @@ enum class SysColour : int16_t {
     ButtonShadow = 16,
     GrayText = 17,  // disabled text
     ButtonText = 18,
+    InactiveCaptionText = 19,
     ButtonHighlight = 20,
 };
 
@@ -32,12 +36,16 @@ constexpr COLORREF sysColour(SysColour index) {
         case SysColour::Highlight:
             return RGB(0, 0, 128);
         case SysColour::InactiveCaption:
+        case SysColour::Menu:
+        case SysColour::CaptionText:
         case SysColour::Window:
         case SysColour::HighlightText:
         case SysColour::ButtonHighlight:
             return RGB(255, 255, 255);
         case SysColour::WindowFrame:
         case SysColour::WindowText:
+        case SysColour::MenuText:
+        case SysColour::InactiveCaptionText:
         case SysColour::ButtonText:
             return RGB(0, 0, 0);
         case SysColour::ActiveBorder:

@@ -7,14 +7,17 @@
 #include <optional>
 #include <vector>
 
+#include "core/trace.h"
 #include "dialog_fixtures.h"
 #include "support/fake_backend.h"
 #include "support/message_recorder.h"
+#include "support/temp_dir.h"
 #include "test_controls.h"
 #include "testing/kernel.h"
 
 namespace {
 
+using dialog_test::clickAt;
 using dialog_test::ControlEvent;
 using dialog_test::controlLog;
 using dialog_test::pressKey;
@@ -439,6 +442,86 @@ TEST_F(DialogBoxTest, ItemOperationsReachTheControlsById) {
         EXPECT_EQ(GetNextDlgTabItem(d, GetDlgItem(d, 31), FALSE), GetDlgItem(d, 11));
     });
     EXPECT_EQ(run(100), 99);
+}
+
+TEST_F(DialogBoxTest, AltF4AndTheSystemMenuCloseUnlessCloseIsGrey) {
+    struct Step {
+        WPARAM vk;
+        bool alt;
+    };
+    struct Row {
+        const char* what;
+        bool closeGrey;
+        std::vector<Step> keys;
+        std::vector<WORD> clicked;
+    };
+    const std::vector<Row> rows = {
+        {"Alt+F4 closes as Cancel", false, {{VK_F4, true}}, {2}},
+        {"Alt+F4 does nothing while Close is grey", true, {{VK_F4, true}}, {}},
+        {"Alt+Space opens the menu; its Close cancels",
+         false,
+         {{VK_SPACE, true}, {VK_DOWN, false}, {VK_RETURN, false}},
+         {2}},
+        {"a grey Close in the menu does nothing",
+         true,
+         {{VK_SPACE, true}, {VK_DOWN, false}, {VK_RETURN, false}, {VK_ESCAPE, false}},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetUp();
+        endByTimer(11);
+        auto inner = handler;
+        handler = [inner, grey = row.closeGrey](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
+            if (m == WM_INITDIALOG && grey)
+                EnableMenuItem(GetSystemMenu(d, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+            if (m == WM_COMMAND && w == IDCANCEL) return TRUE;  // stays open: the timer ends it
+            return inner(d, m, w, l);
+        };
+        for (const Step& k : row.keys) pressKey(k.vk, false, k.alt);
+        EXPECT_EQ(run(100), 99);
+        EXPECT_EQ(clicked(), row.clicked);
+        TearDown();
+    }
+}
+
+TEST_F(DialogBoxTest, APressOnTheSystemMenuBoxOpensTheMenu) {
+    endByTimer(11);
+    auto inner = handler;
+    handler = [inner](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == IDCANCEL) return TRUE;
+        return inner(d, m, w, l);
+    };
+    // The dialog's window is at (60, 70); the box lies inside its 4-pixel
+    // frame at the caption's left end, and the menu opens just below it with
+    // Move, then Close, 20 pixels each inside a 1-pixel border.
+    clickAt(70, 80);
+    clickAt(80, 70 + 4 + 18 + 1 + 20 + 10);
+    EXPECT_EQ(run(100), 99);
+    EXPECT_EQ(clicked(), std::vector<WORD>{2});
+}
+
+TEST_F(DialogBoxTest, TheTraceSaysWhichTemplateShowsWithItsCaptionAndOwner) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("trace.txt");
+    ASSERT_TRUE(platform::trace::open(path));
+    HWND dialog{};
+    endByTimer(11, [&](HWND d) { dialog = d; });
+    auto inner = handler;
+    handler = [inner](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_INITDIALOG) SetWindowText(d, "Shown");
+        return inner(d, m, w, l);
+    };
+    EXPECT_EQ(run(100), 99);
+    platform::trace::close();
+    const std::string trace = testing_support::readFile(path);
+    const std::string shown =
+        "dialog-show hwnd=" + std::to_string(static_cast<int>(dialog)) +
+        " template=100 caption=\"Shown\" owner=" + std::to_string(static_cast<int>(owner));
+    EXPECT_NE(trace.find(shown), std::string::npos) << trace;
+    EXPECT_NE(trace.find("window-hide hwnd=" + std::to_string(static_cast<int>(dialog))),
+              std::string::npos);
+    EXPECT_EQ(trace.find("class=\"#32770\""), std::string::npos);  // no window-show for it
 }
 
 }  // namespace

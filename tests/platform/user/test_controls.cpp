@@ -161,4 +161,17 @@ void typeChar(uint16_t ch) {
     queue(e);
 }
 
+void clickAt(int x, int y) {
+    using platform::display::InputEvent;
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseMove;
+    e.x = x;
+    e.y = y;
+    queue(e);
+    e.kind = InputEvent::Kind::ButtonDown;
+    queue(e);
+    e.kind = InputEvent::Kind::ButtonUp;
+    queue(e);
+}
+
 }  // namespace dialog_test
