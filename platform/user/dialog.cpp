@@ -444,6 +444,14 @@ int16_t runModalDialog(HWND dialog, HWND owner) {
     DialogState* d = dialogOf(dialog);
     if (!d) return -1;
     ModalLoop loop(dialog, MSGF_DIALOGBOX);
+    // A stopped run unwinds through here and leaves the dialog on the
+    // screen, as it was when the run ended; the loop it pointed to is gone.
+    struct Detach {
+        HWND dialog;
+        ~Detach() {
+            if (DialogState* s = dialogOf(dialog)) s->loop = nullptr;
+        }
+    } detach{dialog};
     if (!d->ended) {
         d->loop = &loop;
         loop.disableOwner(topLevelOf(owner));
@@ -460,7 +468,6 @@ int16_t runModalDialog(HWND dialog, HWND owner) {
             if (s && GetFocus() != s->lastFocus) updateDefaultLook(dialog);
         };
         loop.run(steps);
-        if ((d = dialogOf(dialog))) d->loop = nullptr;
     }
     loop.restoreOwner();
     d = dialogOf(dialog);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/run_stopped.h"
 #include "core/trace.h"
 #include "dialog_fixtures.h"
 #include "support/fake_backend.h"
@@ -522,6 +523,29 @@ TEST_F(DialogBoxTest, TheTraceSaysWhichTemplateShowsWithItsCaptionAndOwner) {
     EXPECT_NE(trace.find("window-hide hwnd=" + std::to_string(static_cast<int>(dialog))),
               std::string::npos);
     EXPECT_EQ(trace.find("class=\"#32770\""), std::string::npos);  // no window-show for it
+}
+
+// Says Stop at every wait, as a headless run does when its script is used up.
+class StoppingBackend : public testing_support::FakeBackend {
+public:
+    platform::display::WaitOutcome wait(std::optional<uint32_t>) override {
+        return platform::display::WaitOutcome::Stop;
+    }
+};
+
+TEST_F(DialogBoxTest, AStoppedRunUnwindsThroughTheModalLoopLeavingTheDialogShown) {
+    HWND dialog{};
+    handler = [&](HWND d, UINT message, WPARAM, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG) dialog = d;
+        return message == WM_INITDIALOG;
+    };
+    platform::display::installBackend(std::make_unique<StoppingBackend>());
+    EXPECT_THROW(run(100), platform::RunStopped);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_FALSE(IsWindowEnabled(owner));
+    // Nothing is left pointing at the loop that is gone.
+    EndDialog(dialog, 1);
+    EXPECT_FALSE(IsWindowVisible(dialog));
 }
 
 }  // namespace
