@@ -10,6 +10,7 @@
 #include "core/run_stopped.h"
 #include "core/trace.h"
 #include "dialog_fixtures.h"
+#include "gdi/screen.h"
 #include "support/fake_backend.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
@@ -523,6 +524,31 @@ TEST_F(DialogBoxTest, TheTraceSaysWhichTemplateShowsWithItsCaptionAndOwner) {
     EXPECT_NE(trace.find("window-hide hwnd=" + std::to_string(static_cast<int>(dialog))),
               std::string::npos);
     EXPECT_EQ(trace.find("class=\"#32770\""), std::string::npos);  // no window-show for it
+}
+
+TEST_F(DialogBoxTest, LooksLikeADialogAndItsCaptionShowsWhetherItIsActive) {
+    const auto rgb = [](int x, int y) { return platform::gdi::screen().rgbAt(x, y); };
+    const HWND other = popup(600, 0, 40, 40);
+    struct Look {
+        uint32_t frame, border, caption, client;
+    } active{}, inactive{};
+    // The window is at (60, 70), 248 x 206; the caption bar starts 4 pixels in.
+    const auto look = [&] {
+        return Look{rgb(60, 150), rgb(62, 150), rgb(150, 70 + 4 + 8), rgb(60 + 4 + 230, 92 + 170)};
+    };
+    endByTimer(11, [&](HWND) {
+        active = look();
+        SetActiveWindow(other);
+        inactive = look();
+    });
+    SetActiveWindow(owner);
+    EXPECT_EQ(run(100), 99);
+    EXPECT_EQ(active.frame, 0x000000u);
+    EXPECT_EQ(active.border, 0xC0C0C0u);
+    EXPECT_EQ(active.caption, 0x000080u);
+    EXPECT_EQ(active.client, 0xFFFFFFu);
+    EXPECT_EQ(inactive.caption, 0xFFFFFFu);
+    EXPECT_EQ(inactive.client, 0xFFFFFFu);
 }
 
 // Says Stop at every wait, as a headless run does when its script is used up.
