@@ -551,6 +551,50 @@ TEST_F(DialogBoxTest, LooksLikeADialogAndItsCaptionShowsWhetherItIsActive) {
     EXPECT_EQ(inactive.client, 0xFFFFFFu);
 }
 
+// The program's own templates, with the platform's BUTTON, EDIT and STATIC.
+class ProgramDialogTest : public DialogBoxTest {
+protected:
+    void SetUp() override {
+        DialogBoxTest::SetUp();
+        platform::testing::replaceProgramResources({});
+    }
+};
+
+TEST_F(ProgramDialogTest, ThePromptTakesTypedTextTabsRoundItsButtonsAndEndsOnEnter) {
+    std::string typed;
+    std::vector<int16_t> focusOrder;
+    handler = [&](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message == WM_INITDIALOG) return TRUE;
+        if (message == WM_COMMAND && wParam == IDOK) {
+            char buffer[21];
+            GetDlgItemText(d, 107, buffer, sizeof buffer);
+            typed = buffer;
+            EndDialog(d, 1);
+            return TRUE;
+        }
+        if (message == WM_COMMAND && HIWORD(static_cast<DWORD>(lParam)) == EN_SETFOCUS)
+            focusOrder.push_back(static_cast<int16_t>(wParam));
+        return FALSE;
+    };
+    for (char c : std::string("abc")) typeChar(static_cast<uint8_t>(c));
+    for (int i = 0; i < 3; ++i) pressKey(VK_TAB);  // OK, Cancel, back to the field
+    pressKey(VK_RETURN);
+    EXPECT_EQ(run(2001), 1);
+    EXPECT_EQ(typed, "abc");
+    EXPECT_EQ(clicked(), std::vector<WORD>{IDOK});
+    // The field got the focus at the start and again after going round.
+    EXPECT_EQ(focusOrder, (std::vector<int16_t>{107, 107}));
+}
+
+TEST_F(ProgramDialogTest, TheConfigurationDialogsMnemonicTogglesItsCheckBox) {
+    bool checked = false;
+    endByTimer(std::nullopt, [&](HWND d) { checked = IsDlgButtonChecked(d, 108) != 0; });
+    pressKey('R', false, true);
+    EXPECT_EQ(run(2003), 99);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(clicked(), std::vector<WORD>{108});
+}
+
 // Says Stop at every wait, as a headless run does when its script is used up.
 class StoppingBackend : public testing_support::FakeBackend {
 public:
