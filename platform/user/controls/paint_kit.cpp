@@ -1,7 +1,5 @@
 #include "user/controls/paint_kit.h"
 
-#include "user/icons.h"
-
 namespace platform::user::controls {
 
 RECT box16(int left, int top, int right, int bottom) {
@@ -52,34 +50,6 @@ void dottedFrame(HDC dc, const RECT& box) {
         dot(box.right - 1, y);
     }
     DeleteObject(brush);
-}
-
-// Until the platform's DrawIcon is there, the icon's rows are put down as
-// runs of one colour.
-void drawIconAt(HDC dc, int x, int y, HICON icon) {
-    const IconImage* image = iconImage(icon);
-    if (!image) return;
-    const auto colourAt = [image](int column, int row) {
-        const size_t index = image->pixel(column, row);
-        if (index >= image->colors.size()) return RGB(0, 0, 0);
-        const RGBQUAD& c = image->colors[index];
-        return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
-    };
-    for (int row = 0; row < image->height; ++row) {
-        for (int column = 0; column < image->width;) {
-            if (image->isTransparent(column, row)) {
-                ++column;
-                continue;
-            }
-            const COLORREF colour = colourAt(column, row);
-            int end = column + 1;
-            while (end < image->width && !image->isTransparent(end, row) &&
-                   colourAt(end, row) == colour)
-                ++end;
-            horizontalLine(dc, x + column, x + end, y + row, colour);
-            column = end;
-        }
-    }
 }
 
 RECT inset(const RECT& box, int by) {

@@ -14,9 +14,6 @@ void verticalLine(HDC dc, int x, int top, int bottom, COLORREF colour);
 // Every other pixel of the frame just inside `box`, in black, starting with
 // the top-left corner.
 void dottedFrame(HDC dc, const RECT& box);
-// A 32 x 32 icon with its top-left at (x, y); its transparent pixels are
-// left as they are.
-void drawIconAt(HDC dc, int x, int y, HICON icon);
 
 RECT box16(int left, int top, int right, int bottom);
 RECT inset(const RECT& box, int by);

@@ -40,7 +40,7 @@ LRESULT onPaint(HWND window, const StaticState& s) {
     const RECT all = clientBox(window);
     fillBox(dc, all, sysColour(SysColour::Window));
     if (w && (w->style & kTypeMask) == SS_ICON) {
-        if (s.icon != HICON{}) drawIconAt(dc, 0, 0, s.icon);
+        if (s.icon != HICON{}) DrawIcon(dc, 0, 0, s.icon);
     } else if (w) {
         const COLORREF ink = IsWindowEnabled(window) ? sysColour(SysColour::WindowText)
                                                      : sysColour(SysColour::GrayText);

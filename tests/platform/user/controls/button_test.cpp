@@ -186,4 +186,26 @@ TEST_F(Button, ACheckedBoxShowsACross) {
     EXPECT_EQ(pixelOf(b, 3, top + 5), kWhite);
 }
 
+TEST_F(Button, ADisabledButtonShowsItsTextInGrey) {
+    struct Case {
+        DWORD style;
+        RECT text;  // where the text falls in the 80 x 28 button
+    };
+    const Case cases[] = {
+        {BS_PUSHBUTTON, RECT{4, 4, 76, 24}},
+        {BS_AUTOCHECKBOX, RECT{17, 4, 80, 24}},
+    };
+    for (const Case& c : cases) {
+        const HWND b = control("BUTTON", "OK", c.style, kId);
+        paintNow();
+        EXPECT_GT(countIn(b, c.text, kBlack), 20) << c.style;
+        EXPECT_EQ(countIn(b, c.text, controls_test::kShadow), 0) << c.style;
+        EnableWindow(b, FALSE);
+        paintNow();
+        EXPECT_EQ(countIn(b, c.text, kBlack), 0) << c.style;
+        EXPECT_GT(countIn(b, c.text, controls_test::kShadow), 20) << c.style;
+        DestroyWindow(b);
+    }
+}
+
 }  // namespace

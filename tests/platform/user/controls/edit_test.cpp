@@ -243,4 +243,19 @@ TEST_F(Edit, AskedByTheDialogItWantsCharactersAndArrows) {
               DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
 }
 
+TEST_F(Edit, APasswordFieldLooksLikeAPlainFieldShowingStars) {
+    const HWND plain = field(0);
+    const HWND secret = control("EDIT", "", ES_PASSWORD, kId + 1, 10, 60, 160, 28);
+    SetWindowText(plain, "**");
+    SetWindowText(secret, "a\x83\x4A");
+    paintNow();
+    int inked = 0;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 160; ++x) {
+            ASSERT_EQ(pixelOf(secret, x, y), pixelOf(plain, x, y)) << x << "," << y;
+            inked += pixelOf(plain, x, y) == kBlack;
+        }
+    EXPECT_GT(inked, 10);
+}
+
 }  // namespace

@@ -39,6 +39,21 @@ TEST_F(Static, TextFillsItsBoxWithTheWindowColourAndTakesNoInput) {
     EXPECT_EQ(GetWindowText(s, buffer, sizeof buffer), 1);
 }
 
+TEST_F(Static, TextWrapsBetweenJapaneseCharactersInsideItsBox) {
+    // Ten double-byte characters, 160 px, in a box 90 px wide: two lines.
+    const HWND s = control("STATIC",
+                           "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8"
+                           "\x82\xA9\x82\xAB\x82\xAD\x82\xAF\x82\xB1",
+                           SS_LEFT, 1, 10, 10, 90, 48);
+    paintNow();
+    EXPECT_GT(countIn(s, RECT{0, 0, 90, 16}, controls_test::kBlack), 20);
+    EXPECT_GT(countIn(s, RECT{0, 16, 90, 32}, controls_test::kBlack), 20);
+    EXPECT_EQ(countIn(s, RECT{0, 32, 90, 48}, controls_test::kBlack), 0);
+    EnableWindow(s, FALSE);
+    paintNow();
+    EXPECT_EQ(countIn(s, RECT{0, 0, 90, 48}, controls_test::kBlack), 0);
+}
+
 class SystemClasses : public ControlTest {};
 
 TEST_F(SystemClasses, NeedNoRegistrationAndCannotBeUnregistered) {
