@@ -1,5 +1,6 @@
-// From exec to a covered screen, seen from the X server's side.
+// The saver on the desktop, measured from outside.
 //
+// ExecToCovered: from exec to a covered screen, seen from the X server's side.
 // A 1920 x 1080 Xvfb with a white root and a normal magenta window across
 // it stands for a user's desktop. Each start forks the saver and polls the
 // screen's pixels through shared memory until no pixel is left that the
@@ -7,6 +8,10 @@
 // then the saver's window is mapped, above the others, and painted. The
 // saver is ended with SIGTERM and the desktop must show again before the
 // next start. `bare` runs on the server alone, `windowManager` under openbox.
+//
+// CpuUnderWayland: the running saver's share of one core under a Wayland
+// compositor (weston, software rendered, its 1920 x 1080 output shown in
+// Xvfb), from /proc/PID/stat over 8 s after the first 2 s.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -15,9 +20,12 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,7 +138,46 @@ void ExecToCovered(benchmark::State& state, bool withWindowManager) {
     state.counters["starts"] = double(times.size());
 }
 
+// User and system time of a running process so far, in seconds.
+double cpuSeconds(pid_t pid) {
+    std::istringstream stat(testing_support::readFile("/proc/" + std::to_string(pid) + "/stat"));
+    std::vector<std::string> fields;
+    std::string field;
+    while (stat >> field) fields.push_back(field);
+    if (fields.size() < 15) return 0;
+    return double(std::stoll(fields[13]) + std::stoll(fields[14])) / double(sysconf(_SC_CLK_TCK));
+}
+
+void CpuUnderWayland(benchmark::State& state) {
+    std::string why;
+    auto server = XServer::start({kWidth, kHeight, {"-br"}}, why);
+    std::unique_ptr<Compositor> compositor;
+    if (server) compositor = Compositor::start(*server, kWidth, kHeight, why);
+    if (!compositor) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    testing_support::TempDir dir;
+    for (auto _ : state) {
+        Child saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
+                    compositor->clientEnvironment());
+        std::this_thread::sleep_for(2s);
+        const double from = cpuSeconds(saver.pid());
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(8s);
+        const double used = cpuSeconds(saver.pid()) - from;
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!saver.running()) {
+            state.SkipWithError("the saver ended early");
+            return;
+        }
+        state.counters["steadyCpuPercent"] = 100.0 * used / wall;
+        saver.stop(2s);
+    }
+}
+
 BENCHMARK_CAPTURE(ExecToCovered, bare, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExecToCovered, windowManager, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CpuUnderWayland)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
