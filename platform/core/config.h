@@ -27,6 +27,9 @@ struct Config {
     std::string snapshotPath;
     std::optional<uint32_t> runForMs;
     uint32_t startTick = 0;
+    // Module mode (--window-id, --root): the X window to draw into, which
+    // belongs to a screen-saver daemon; 0 is the root window.
+    std::optional<uint32_t> hostWindow;
 };
 
 }  // namespace platform

@@ -34,6 +34,7 @@ struct InputEvent {
         FocusLost,    // the host took the keyboard away from the program
         FocusGained,  // ... and gave it back
         SysCommand,   // command: a system command for the active window (e.g. SC_SCREENSAVE)
+        Quit,         // the host asks the program to end (WM_QUIT is posted)
     };
     Kind kind = Kind::KeyDown;
     uint16_t vk = 0;

@@ -4,6 +4,7 @@
 // a GPU the accelerated one costs tens of milliseconds an update, while the
 // direct path copies a frame's dozen small rectangles in a fraction of one.
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,10 +30,23 @@ using Kind = InputEvent::Kind;
 // Motion events that merely report where the program put the cursor.
 constexpr size_t kMaxPendingWarps = 16;
 
+// Module mode: set by SIGTERM, seen by the next wait.
+volatile sig_atomic_t terminationAsked = 0;
+constexpr int kSignalLatencyMs = 100;
+
+void askTermination(int) {
+    terminationAsked = 1;
+}
+
 class SdlBackend : public Backend {
 public:
-    SdlBackend(SDL_Window* window, bool fullScreen, InputSink sink)
-        : window_(window), fullScreen_(fullScreen), sink_(std::move(sink)) {}
+    // Where the screen is shown: a normal window, the full screen, or (module
+    // mode) a window of a screen-saver daemon's, which owns input and the
+    // pointer; the program gets none of them there.
+    enum class Place { Window, FullScreen, HostWindow };
+
+    SdlBackend(SDL_Window* window, Place place, InputSink sink)
+        : window_(window), place_(place), sink_(std::move(sink)) {}
     ~SdlBackend() override {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -55,11 +69,12 @@ private:
     bool handleMotion(int x, int y);
     bool handleButton(const SDL_MouseButtonEvent& e);
     bool handleWheel(const SDL_MouseWheelEvent& e);
+    bool handleInHostWindow(const SDL_Event& e);
     void copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
     void deliver(const InputEvent& e) { sink_.deliver(e); }
 
     SDL_Window* window_;
-    bool fullScreen_;
+    Place place_;
     bool mapped_ = false;  // the host window shows (from the platform's first window on)
     InputSink sink_;
     gdi::Screen* shown_ = nullptr;    // shown again when the host uncovers the window
@@ -236,6 +251,7 @@ bool SdlBackend::handleWheel(const SDL_MouseWheelEvent& e) {
 }
 
 bool SdlBackend::handle(const SDL_Event& e) {
+    if (place_ == Place::HostWindow) return handleInHostWindow(e);
     switch (e.type) {
         case SDL_QUIT: {
             // Closing the host window asks the program as the system's close
@@ -267,10 +283,26 @@ bool SdlBackend::handle(const SDL_Event& e) {
     }
 }
 
+// In a daemon's window only the window's own changes matter; the daemon
+// takes the input. SIGTERM, its way of ending a module, asks the program to
+// quit, which it then does by its own way out.
+bool SdlBackend::handleInHostWindow(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
+    return false;
+}
+
 WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
     for (;;) {
+        if (place_ == Place::HostWindow && terminationAsked) {
+            terminationAsked = 0;
+            deliver(event(Kind::Quit));
+            return WaitOutcome::Ready;
+        }
         int timeout = -1;  // no timer: sleep until the host has something
         if (deadline) timeout = std::max(static_cast<int32_t>(*deadline - clock().now()), 0);
+        // A signal does not wake SDL's wait: look for one at least this often.
+        if (place_ == Place::HostWindow && (timeout < 0 || timeout > kSignalLatencyMs))
+            timeout = kSignalLatencyMs;
         SDL_Event e;
         const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
         bool delivered = false;
@@ -288,10 +320,12 @@ WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
 }
 
 void SdlBackend::cursorVisibilityChanged(bool visible) {
+    if (place_ == Place::HostWindow) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlBackend::cursorMovedByProgram(int x, int y) {
+    if (place_ == Place::HostWindow) return;
     if (pendingWarps_.size() == kMaxPendingWarps) pendingWarps_.pop_front();
     pendingWarps_.push_back({x, y});
     SDL_WarpMouseInWindow(window_, x, y);
@@ -302,6 +336,7 @@ void SdlBackend::cursorMovedByProgram(int x, int y) {
 // the keys type their own characters (see handleKey); switched on, the host's
 // text input, with its input method, comes back.
 void SdlBackend::textInputChanged(bool enabled) {
+    if (place_ == Place::HostWindow) return;
     textFromKeys_ = !enabled;
     if (enabled) {
         SDL_StartTextInput();
@@ -315,10 +350,10 @@ void SdlBackend::textInputChanged(bool enabled) {
 // until now existed unmapped, so that a run that shows nothing (a second
 // instance, a refused start) shows nothing on the host either.
 void SdlBackend::windowShown() {
-    if (mapped_) return;
+    if (mapped_ || place_ == Place::HostWindow) return;
     mapped_ = true;
     SDL_ShowWindow(window_);
-    if (!fullScreen_) return;
+    if (place_ != Place::FullScreen) return;
     SDL_RaiseWindow(window_);
     if (x11::onX11(window_)) SDL_SetWindowInputFocus(window_);
 }
@@ -410,12 +445,50 @@ std::string displayDrivers() {
 
 }  // namespace
 
+// Module mode: the daemon's window, at its size, on the X display alone.
+SdlStart startInHostWindow(const SdlOptions& options) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr,
+                     "talmir: --window-id and --root need an X display: DISPLAY is not set\n");
+        return {};
+    }
+    std::string why;
+    const std::optional<unsigned long> host = x11::findHostWindow(*options.hostWindow, why);
+    if (!host) {
+        std::fprintf(stderr, "talmir: %s\n", why.c_str());
+        return {};
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "talmir: no display can be opened: %s\n", SDL_GetError());
+        return {};
+    }
+    SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(*host));
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) {
+        std::fprintf(stderr, "talmir: cannot draw into the window 0x%lx: %s\n", *host,
+                     SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {};
+    }
+    x11::watchHostWindow(window);
+    struct sigaction action {};
+    action.sa_handler = askTermination;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    return {std::make_unique<SdlBackend>(window, SdlBackend::Place::HostWindow, options.sink),
+            surface->w, surface->h, ""};
+}
+
 SdlStart startSdlBackend(const SdlOptions& options) {
     // Ending the process by a signal must stay possible: SDL would turn
     // SIGINT and SIGTERM into a quit request, which the saver refuses.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (options.hostWindow) return startInHostWindow(options);
     if (!options.windowed) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     const std::string drivers = displayDrivers();
     if (drivers.empty()) {
@@ -452,7 +525,8 @@ SdlStart startSdlBackend(const SdlOptions& options) {
         return {};
     }
     SDL_StartTextInput();
-    return {std::make_unique<SdlBackend>(window, !options.windowed, options.sink), width, height,
+    const auto place = options.windowed ? SdlBackend::Place::Window : SdlBackend::Place::FullScreen;
+    return {std::make_unique<SdlBackend>(window, place, options.sink), width, height,
             displaySession()};
 }
 

@@ -3,6 +3,7 @@
 // uses SDL.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ struct SdlOptions {
     std::optional<int> width;   // the screen's size; unset: the host display's
     std::optional<int> height;  // (both are set or neither)
     std::string title;          // the host window's title, UTF-8
+    // Module mode: the X window of a screen-saver daemon to draw into (0:
+    // the root window), at its size, taking no input.
+    std::optional<uint32_t> hostWindow;
     InputSink sink;
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdio>
+
 namespace platform::display::x11 {
 
 namespace {
@@ -18,7 +20,46 @@ Handles handlesOf(SDL_Window* window) {
     return {info.info.x11.display, info.info.x11.window};
 }
 
+bool badWindow = false;
+
+int noteError(Display*, XErrorEvent*) {
+    badWindow = true;
+    return 0;
+}
+
 }  // namespace
+
+std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        why = "cannot open the X display \"" + std::string(XDisplayName(nullptr)) + "\"";
+        return std::nullopt;
+    }
+    const unsigned long window = id ? id : DefaultRootWindow(display);
+    // A window that does not exist is an X error, which would end the process.
+    badWindow = false;
+    const auto previous = XSetErrorHandler(noteError);
+    XWindowAttributes attributes;
+    const bool found = XGetWindowAttributes(display, window, &attributes) && !badWindow;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    if (!found || badWindow) {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%lx", window);
+        why = std::string("no X window ") + hex + " to draw into";
+        return std::nullopt;
+    }
+    return window;
+}
+
+void watchHostWindow(SDL_Window* window) {
+    const Handles h = handlesOf(window);
+    if (!h.display) return;
+    // Only masks that any number of clients may select on a window.
+    XSelectInput(h.display, h.window, ExposureMask | StructureNotifyMask);
+    XFlush(h.display);
+}
 
 bool onX11(SDL_Window* window) {
     return handlesOf(window).display != nullptr;

@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace platform::display::x11 {
 
 // True when the window lives on an X server.
@@ -19,5 +23,12 @@ void prepareSaverWindow(SDL_Window* window);
 // Handles one system event of SDL; true when it was the window's being
 // covered, after which the window is on top again with the focus.
 bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message);
+
+// Module mode: the window `id` names (0: the root window) when it exists on
+// the X display, else null and why.
+std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why);
+
+// Asks to hear when the daemon's window changes size or must be redrawn.
+void watchHostWindow(SDL_Window* window);
 
 }  // namespace platform::display::x11

@@ -1,6 +1,7 @@
 #include "startup/command_line.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -53,6 +54,31 @@ uint32_t parseMs(std::string_view option, std::string_view value) {
     return *n;
 }
 
+// An X window: decimal, or hexadecimal after 0x; never 0.
+std::optional<uint32_t> parseWindowId(std::string_view text) {
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || ec != std::errc{} || ptr != end || value == 0) return std::nullopt;
+    return value;
+}
+
+// --root: the window the daemon names in XSCREENSAVER_WINDOW, else the root.
+uint32_t rootOrDaemonWindow() {
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    if (!named || !*named) return 0;
+    const auto id = parseWindowId(named);
+    if (!id)
+        throw OptionError{"bad value " + quoted(named) +
+                          " of XSCREENSAVER_WINDOW (an X window: decimal or 0x hexadecimal)"};
+    return *id;
+}
+
 std::string_view nonEmpty(std::string_view option, std::string_view value) {
     if (value.empty()) badValue(option, value, "a file name");
     return value;
@@ -71,7 +97,15 @@ void applyOption(std::string_view word, CommandLine& line) {
     auto takesNone = [&] {
         if (hasValue) throw OptionError{"option " + std::string(name) + " takes no value"};
     };
-    if (name == "--backend") {
+    if (name == "--window-id") {
+        needsValue();
+        const auto id = parseWindowId(value);
+        if (!id) badValue(name, value, "an X window: decimal or 0x hexadecimal");
+        c.hostWindow = *id;
+    } else if (name == "--root") {
+        takesNone();
+        c.hostWindow = rootOrDaemonWindow();
+    } else if (name == "--backend") {
         needsValue();
         c.backendGiven = true;
         if (value == "sdl")
@@ -149,6 +183,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const Config
         if (at > first) line.argumentText += ' ';
         line.argumentText += words[at];
     }
+    if (line.config.hostWindow) {
+        // A daemon runs its modules with no argument text: it means the saver.
+        if (line.config.backendGiven && line.config.backend != BackendKind::Sdl) {
+            line.error = "--window-id and --root need the sdl backend";
+            return line;
+        }
+        line.config.backend = BackendKind::Sdl;
+        if (line.argumentText.empty()) line.argumentText = "/s";
+    }
     return line;
 }
 
@@ -168,6 +211,10 @@ std::string usageText() {
            "  --snapshot=FILE          write the screen as PNG when the program ends\n"
            "  --run-for=MS             headless: stop after MS ms of virtual time\n"
            "  --tick=N                 headless: the tick count at start (default 0)\n"
+           "  --window-id=ID           module mode: draw into the X window ID (decimal or\n"
+           "                           0x hexadecimal) of a screen-saver daemon\n"
+           "  --root                   module mode: draw into $XSCREENSAVER_WINDOW, else\n"
+           "                           into the root window\n"
            "  --help, --version        print this or the version, and exit\n";
 }
 

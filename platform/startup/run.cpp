@@ -104,6 +104,7 @@ ScreenSize installBackend(const Config& config, std::optional<display::Script> s
         options.height = config.screenHeight;
     }
     options.title = std::string(kernel::moduleDescription());
+    options.hostWindow = config.hostWindow;
     options.sink = userInput();
     display::SdlStart sdl = display::startSdlBackend(options);
     if (!sdl.backend) throw CannotStart{};  // startSdlBackend has said why
@@ -135,7 +136,10 @@ int startAndRun(const Config& config, const std::string& argumentText, EntryFunc
     const ScreenSize size = installBackend(config, std::move(script));
     gdi::createScreen(size.width, size.height, config.display);
     trace::Event("start").utf8("cmdline", argumentText);
-    const HINSTANCE previous = previousInstance(windowsDirectory, size.session);
+    // In module mode the daemon decides what runs (its preview and its saver
+    // may run at once): no lock.
+    const HINSTANCE previous =
+        config.hostWindow ? HINSTANCE{} : previousInstance(windowsDirectory, size.session);
     std::vector<char> text(cmdLine->begin(), cmdLine->end());
     text.push_back('\0');
     int status;

@@ -235,6 +235,9 @@ bool convert(const InputEvent& e, MSG* msg) {
         case Kind::SysCommand:
             systemCommand(e);
             return false;
+        case Kind::Quit:
+            PostQuitMessage(0);
+            return false;
     }
     return false;
 }

@@ -51,6 +51,8 @@ std::string describe(const InputEvent& e) {
             return "focus-gained";
         case Kind::SysCommand:
             return "syscommand " + hex(e.command);
+        case Kind::Quit:
+            return "quit";
     }
     return "?";
 }

@@ -1,0 +1,132 @@
+// Module mode, as a screen-saver daemon and its settings preview run the
+// saver: the animation goes into a window the test owns (standing in for the
+// daemon's pane) at its size; the saver makes no window, ignores input,
+// grabs nothing, leaves the pointer alone and ends cleanly on SIGTERM.
+#include <signal.h>
+
+#include <cstdio>
+
+#include "saver_fixture.h"
+
+namespace {
+
+using namespace x_host;
+
+constexpr uint32_t kPaneColour = 0xFF00FF;
+
+class ModuleMode : public OnXServer {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(OnXServer::SetUp());
+        if (IsSkipped()) return;
+        x_.emplace(display());
+        ASSERT_NE(x_->get(), nullptr);
+        pane_.emplace(x_->get(), 100, 80, 320, 240, kPaneColour, "daemon-pane");
+        pane_->map();
+        // As a daemon does: only one client may ask for a window's presses.
+        XSelectInput(x_->get(), pane_->id(), KeyPressMask | ButtonPressMask | PointerMotionMask);
+        XSync(x_->get(), False);
+        ASSERT_TRUE(within(5s, [&] { return capture(x_->get(), pane_->id()).count(kPaneColour); }));
+        watch_.emplace(display());
+    }
+    void TearDown() override {
+        program_.reset();
+        watch_.reset();
+        pane_.reset();
+        x_.reset();
+        OnXServer::TearDown();
+    }
+
+    std::string paneId() const {
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(pane_->id()));
+        return id;
+    }
+
+    // The animation fills `window` (all of it: none of its own colour left).
+    void expectAnimationIn(Window window) {
+        Picture picture;
+        EXPECT_TRUE(within(5s,
+                           [&] {
+                               picture = capture(x_->get(), window);
+                               return picture.count(kPaneColour) == 0 && showsSprites(picture, 10);
+                           }))
+            << picture.colours().size() << " colours, " << picture.count(kPaneColour)
+            << " pixels of the pane's own\n"
+            << programOutput();
+    }
+
+    // Keys, clicks and movement leave the saver running, without a grab and
+    // without moving the pointer; SIGTERM ends it with 0 within a second.
+    void expectInputIgnoredAndCleanEndOnSigterm() {
+        xdotool({"mousemove", "200", "200"});
+        xdotool({"key", "a"});
+        xdotool({"mousemove", "260", "230"});
+        xdotool({"click", "1"});
+        EXPECT_FALSE(program_->waitFor(700ms)) << "input ended the run\n" << programOutput();
+        EXPECT_EQ(xdotool({"getmouselocation"}).substr(0, 12), std::string("x:260 y:230 "))
+            << "the pointer was moved";
+        EXPECT_EQ(
+            XGrabKeyboard(x_->get(), x_->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess)
+            << "the keyboard is grabbed";
+        XUngrabKeyboard(x_->get(), CurrentTime);
+        EXPECT_EQ(watch_->created(), 0) << "the saver made a top-level window of its own";
+        EXPECT_EQ(watch_->mapped(), 0) << "the saver mapped a top-level window of its own";
+        program_->signal(SIGTERM);
+        const auto status = program_->waitFor(1s);
+        ASSERT_TRUE(status) << "SIGTERM did not end the run within a second\n" << programOutput();
+        EXPECT_EQ(*status, 0) << programOutput();
+    }
+
+    std::optional<XConnection> x_;
+    std::optional<TestWindow> pane_;
+    std::optional<TopLevelWatch> watch_;
+};
+
+TEST_F(ModuleMode, WindowIdDrawsIntoThatWindow) {
+    startSaver({"--window-id=" + paneId()}, {}, {});
+    expectAnimationIn(pane_->id());
+    expectInputIgnoredAndCleanEndOnSigterm();
+}
+
+TEST_F(ModuleMode, RootDrawsIntoTheWindowTheDaemonNames) {
+    startSaver({"--root"}, {"XSCREENSAVER_WINDOW=" + paneId()}, {});
+    expectAnimationIn(pane_->id());
+    expectInputIgnoredAndCleanEndOnSigterm();
+}
+
+TEST_F(ModuleMode, RootWithoutANamedWindowDrawsIntoTheRootWindow) {
+    pane_.reset();
+    startSaver({"--root"}, {}, {});
+    Picture screen;
+    EXPECT_TRUE(within(5s, [&] {
+        screen = capture(x_->get());
+        return showsSprites(screen, 10);
+    })) << programOutput();
+    expectInputIgnoredAndCleanEndOnSigterm();
+}
+
+TEST_F(ModuleMode, ABadWindowIsNamedAndNothingRuns) {
+    const struct {
+        const char* option;
+        const char* environment;
+    } cases[] = {
+        {"--window-id=0x7fffff0", ""},  // no such window
+        {"--window-id=pane", ""},      {"--window-id=0", ""},
+        {"--window-id=", ""},          {"--root", "XSCREENSAVER_WINDOW=pane"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> environment;
+        if (*c.environment) environment.push_back(c.environment);
+        startSaver({c.option}, environment, {});
+        const auto status = program_->waitFor(5s);
+        ASSERT_TRUE(status) << c.option;
+        EXPECT_EQ(*status, 2) << c.option << "\n" << programOutput();
+        const std::string output = testing_support::readFile(dir_.file("output.txt"));
+        EXPECT_EQ(output.rfind("talmir: ", 0), 0u) << output;
+    }
+    EXPECT_EQ(watch_->created(), 0);
+}
+
+}  // namespace
