@@ -9,6 +9,7 @@
 
 #include "win16/constants.h"
 #include "win16/dialog.h"
+#include "win16/drawing.h"
 #include "win16/exports.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
