@@ -8,12 +8,22 @@ namespace platform::user {
 
 namespace {
 
+// A class background of a system colour's index + 1 (COLOR_WINDOW + 1)
+// paints with that colour as the scheme has it now.
 LRESULT onEraseBackground(HWND window, WPARAM wParam) {
     const Window* w = find(window);
     if (!w || w->windowClass->background == HBRUSH{}) return 0;
     RECT client;
     GetClientRect(window, &client);
-    FillRect(static_cast<HDC>(wParam), &client, w->windowClass->background);
+    const auto background = static_cast<uint16_t>(w->windowClass->background);
+    if (background > COLOR_BTNHIGHLIGHT + 1) {
+        FillRect(static_cast<HDC>(wParam), &client, w->windowClass->background);
+        return 1;
+    }
+    const HBRUSH brush = CreateSolidBrush(GetSysColor(static_cast<int16_t>(background - 1)));
+    if (brush == HBRUSH{}) return 0;
+    FillRect(static_cast<HDC>(wParam), &client, brush);
+    DeleteObject(brush);
     return 1;
 }
 

@@ -114,14 +114,24 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     MSG local;
     MSG* out = msg ? msg : &local;
     while (!take(window, filterMin, filterMax, true, out)) waitForSomething();
+    queue().lastTakenPos = out->pt;
     return out->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     MSG local;
-    return take(window, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, msg ? msg : &local)
-               ? TRUE
-               : FALSE;
+    MSG* out = msg ? msg : &local;
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (!take(window, filterMin, filterMax, remove, out)) return FALSE;
+    // Only a message taken counts: a look ahead leaves the position of the
+    // message being handled.
+    if (remove) queue().lastTakenPos = out->pt;
+    return TRUE;
+}
+
+DWORD GetMessagePos() {
+    const POINT p = queue().lastTakenPos;
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -58,6 +58,7 @@ struct Queue {
     bool quitPosted = false;
     int16_t quitCode = 0;
     std::vector<std::string> registeredNames;  // RegisterWindowMessage, id 0xC000 + index
+    POINT lastTakenPos;                        // of the message last taken (GetMessagePos)
 };
 
 // Window timers and timer procedures (timers.cpp).

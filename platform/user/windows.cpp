@@ -112,6 +112,8 @@ void destroyTree(HWND handle) {
     State& s = state();
     if (s.focus == handle) s.focus = HWND{};
     if (s.active == handle) s.active = HWND{};
+    // The handle may name a new window later: it must not inherit the capture.
+    if (s.input.capture == handle) s.input.capture = HWND{};
     killTimersOf(handle);
     removeMessagesOf(handle);
     dropInputOf(handle);

@@ -237,5 +237,41 @@ constexpr UINT DIB_PAL_COLORS = 1;
 constexpr DWORD BI_RGB = 0;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
+// System colours (GetSysColor). A class background of index + 1 paints
+// with that system colour.
+constexpr int16_t COLOR_SCROLLBAR = 0;
+constexpr int16_t COLOR_BACKGROUND = 1;
+constexpr int16_t COLOR_ACTIVECAPTION = 2;
+constexpr int16_t COLOR_INACTIVECAPTION = 3;
+constexpr int16_t COLOR_MENU = 4;
+constexpr int16_t COLOR_WINDOW = 5;
+constexpr int16_t COLOR_WINDOWFRAME = 6;
+constexpr int16_t COLOR_MENUTEXT = 7;
+constexpr int16_t COLOR_WINDOWTEXT = 8;
+constexpr int16_t COLOR_CAPTIONTEXT = 9;
+constexpr int16_t COLOR_ACTIVEBORDER = 10;
+constexpr int16_t COLOR_INACTIVEBORDER = 11;
+constexpr int16_t COLOR_APPWORKSPACE = 12;
+constexpr int16_t COLOR_HIGHLIGHT = 13;
+constexpr int16_t COLOR_HIGHLIGHTTEXT = 14;
+constexpr int16_t COLOR_BTNFACE = 15;
+constexpr int16_t COLOR_BTNSHADOW = 16;
+constexpr int16_t COLOR_GRAYTEXT = 17;
+constexpr int16_t COLOR_BTNTEXT = 18;
+constexpr int16_t COLOR_INACTIVECAPTIONTEXT = 19;
+constexpr int16_t COLOR_BTNHIGHLIGHT = 20;
+
+// Scroll bars: WM_VSCROLL and its codes (wParam).
+constexpr UINT WM_VSCROLL = 0x0115;
+constexpr WPARAM SB_LINEUP = 0;
+constexpr WPARAM SB_LINEDOWN = 1;
+constexpr WPARAM SB_PAGEUP = 2;
+constexpr WPARAM SB_PAGEDOWN = 3;
+constexpr WPARAM SB_THUMBPOSITION = 4;
+constexpr WPARAM SB_THUMBTRACK = 5;
+constexpr WPARAM SB_TOP = 6;
+constexpr WPARAM SB_BOTTOM = 7;
+constexpr WPARAM SB_ENDSCROLL = 8;
+
 // Pen Windows registration kinds.
 constexpr WORD RPA_DEFAULT = 1;

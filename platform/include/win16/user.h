@@ -82,5 +82,23 @@ void UpdateWindow(HWND window);
 // showing through where its mask is transparent.
 BOOL DrawIcon(HDC dc, int16_t x, int16_t y, HICON icon);
 
+// Rectangles and points. A point is in a rectangle when it lies on or right
+// of the left edge and on or below the top edge, and left of the right edge
+// and above the bottom edge.
+BOOL CopyRect(RECT* destination, const RECT* source);
+BOOL PtInRect(const RECT* rect, POINT point);
+// Between screen coordinates and those of a window's client area.
+void ScreenToClient(HWND window, POINT* point);
+void ClientToScreen(HWND window, POINT* point);
+
+// Where the cursor was (screen coordinates, x in the low word and y in the
+// high word) when the message last taken from the queue by GetMessage or
+// PeekMessage with PM_REMOVE was made.
+DWORD GetMessagePos();
+
+// The colours of the system's colour scheme, by COLOR_ index; black for an
+// index the scheme does not have.
+COLORREF GetSysColor(int16_t index);
+
 // WINNLS: switches the input-method editor; returns the previous state.
 BOOL WINNLSEnableIME(HWND window, BOOL enable);

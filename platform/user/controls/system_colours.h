@@ -7,6 +7,7 @@
 namespace platform::user::controls {
 
 enum class SysColour : int16_t {
+    ScrollBar = 0,
     Background = 1,  // the desktop
     ActiveCaption = 2,
     InactiveCaption = 3,
@@ -18,6 +19,7 @@ enum class SysColour : int16_t {
     CaptionText = 9,
     ActiveBorder = 10,
     InactiveBorder = 11,
+    AppWorkspace = 12,
     Highlight = 13,  // selected text
     HighlightText = 14,
     ButtonFace = 15,
@@ -39,6 +41,7 @@ constexpr COLORREF sysColour(SysColour index) {
         case SysColour::Menu:
         case SysColour::CaptionText:
         case SysColour::Window:
+        case SysColour::AppWorkspace:
         case SysColour::HighlightText:
         case SysColour::ButtonHighlight:
             return RGB(255, 255, 255);
@@ -48,6 +51,7 @@ constexpr COLORREF sysColour(SysColour index) {
         case SysColour::InactiveCaptionText:
         case SysColour::ButtonText:
             return RGB(0, 0, 0);
+        case SysColour::ScrollBar:
         case SysColour::ActiveBorder:
         case SysColour::InactiveBorder:
         case SysColour::ButtonFace:
