@@ -117,18 +117,15 @@ TEST_F(Unlock, PasswordFieldTurnsTheInputMethodOffAndBackOnlyWhenItWasOn) {
 
 // --- VerifyUnlock, driven through the prompt's own modal loop ---
 
-// Ends every dialog the loop runs by sending it a command, as soon as the
-// loop shows it a message: IDCANCEL to the prompt, or whatever `command` is.
+// Cancels each dialog as soon as its loop reads a message, noting its caption.
 struct PromptDriver {
     static std::vector<std::string>& seen() {
         static std::vector<std::string> captions;
         return captions;
     }
-    static LRESULT filter(int16_t code, WPARAM, LPARAM lParam) {
+    static LRESULT filter(int16_t code, WPARAM, LPARAM) {
         if (code != MSGF_DIALOGBOX) return 0;
-        const auto* msg = reinterpret_cast<const MSG*>(lParam);
-        HWND dialog = msg->hwnd;
-        while (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD) dialog = GetParent(dialog);
+        const HWND dialog = GetActiveWindow();
         char caption[64] = "";
         GetWindowText(dialog, caption, sizeof caption);
         if (seen().empty() || seen().back() != caption) {
