@@ -156,6 +156,12 @@ char applyCase(HWND window, char c) {
 
 // --- Painting ---------------------------------------------------------------
 
+RECT caretBox(HWND window, const EditState& e) {
+    const int x = kMarginX + shownWidth(window, e.buffer.text(), e.scroll, e.buffer.caret());
+    const int top = textTop(window);
+    return box16(x, top, x + kCaretWidth, top + kLineHeight);
+}
+
 void drawRun(HDC dc, HWND window, const EditState& e, size_t from, size_t to, int* x,
              bool selected) {
     const std::string run = shown(window, e.buffer.text(), from, to);
@@ -186,11 +192,7 @@ LRESULT onPaint(HWND window, const EditState& e) {
     drawRun(dc, window, e, from, to, &x, true);
     drawRun(dc, window, e, to, end, &x, false);
     if (e.focused && e.caretOn) {
-        const int caretX =
-            kMarginX + shownWidth(window, e.buffer.text(), e.scroll, e.buffer.caret());
-        const int top = textTop(window);
-        fillBox(dc, box16(caretX, top, caretX + kCaretWidth, top + kLineHeight),
-                sysColour(SysColour::WindowText));
+        fillBox(dc, caretBox(window, e), sysColour(SysColour::WindowText));
     }
     EndPaint(window, &paint);
     return 0;
@@ -224,8 +226,10 @@ LRESULT onTimer(HWND window, EditState& e, WPARAM id) {
         KillTimer(window, kCaretTimer);
         return 0;
     }
+    // A blink repaints the caret's few pixels, not the field.
     e.caretOn = !e.caretOn;
-    redraw(window);
+    const RECT caret = caretBox(window, e);
+    InvalidateRect(window, &caret, FALSE);
     return 0;
 }
 

@@ -151,8 +151,12 @@ TEST_F(Edit, TheCaretBlinksOnlyWhileTheFieldHasTheFocus) {
     EXPECT_EQ(pixelOf(e, 2, caretY), kBlack);
     passTime(kCaretBlinkMs);
     EXPECT_EQ(pixelOf(e, 2, caretY), kWhite);
+    platform::gdi::screen().clearDirty();
     passTime(kCaretBlinkMs);
     EXPECT_EQ(pixelOf(e, 2, caretY), kBlack);
+    // A blink redraws the caret alone, not the field.
+    for (const platform::Rect& r : platform::gdi::screen().takeDirty())
+        EXPECT_LE(r.width() * r.height(), 16) << platform::user::describeRect(r);
     typeText("ab");  // after a keystroke the caret shows at once, after the text
     paintNow();
     EXPECT_EQ(pixelOf(e, 2 + 16, caretY), kBlack);
