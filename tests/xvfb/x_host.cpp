@@ -253,30 +253,85 @@ bool hasRootProperty(const std::string& display, const char* name) {
 }  // namespace
 
 std::unique_ptr<XServer> XServer::start(const ServerOptions& options, std::string& why) {
-    const auto xvfb = findExecutable("Xvfb");
+    const bool dummy = options.monitors > 1;
+    const auto server = findExecutable(dummy ? "Xorg" : "Xvfb");
     const auto tool = findExecutable("xdotool");
-    if (!xvfb || !tool) {
-        why = "needs Xvfb and xdotool (packages xvfb, xdotool) on the PATH";
+    if (!server || !tool || (dummy && !findExecutable("xrandr"))) {
+        why = dummy ? "needs Xorg with its dummy driver, xrandr and xdotool (packages "
+                      "xserver-xorg-core, xserver-xorg-video-dummy, x11-xserver-utils, xdotool)"
+                    : "needs Xvfb and xdotool (packages xvfb, xdotool) on the PATH";
         return nullptr;
     }
-    std::unique_ptr<XServer> server(new XServer);
-    server->xdotool_ = *tool;
+    std::unique_ptr<XServer> x(new XServer);
+    x->xdotool_ = *tool;
     std::string logs;
     for (int n = 90; n < 140; ++n) {
-        if (server->tryDisplay(*xvfb, n, options)) return server;
-        logs += ":" + std::to_string(n) + ": " + server->logs() + "\n";
+        if (x->tryDisplay(*server, n, options)) {
+            if (!dummy || x->arrangeMonitors(options)) return x;
+            why = "the monitors could not be arranged:\n" + x->logs();
+            return nullptr;
+        }
+        logs += ":" + std::to_string(n) + ": " + x->logs() + "\n";
     }
     why = "no X server could be started on :90 to :139\n" + logs;
     return nullptr;
 }
 
-// Xvfb claims a display through its lock file, /tmp/.X<n>-lock, which names
+std::vector<std::string> XServer::xvfbArguments(const ServerOptions& options) const {
+    const std::string size =
+        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    return {"-screen", "0", size};
+}
+
+// The dummy driver offers sixteen outputs; the screen is made large enough
+// for the monitors side by side.
+std::vector<std::string> XServer::dummyArguments(const ServerOptions& options) const {
+    const std::string virtualSize =
+        std::to_string(options.width * options.monitors) + " " + std::to_string(options.height);
+    testing_support::writeFile(dir_.file("xorg.conf"),
+                               "Section \"Device\"\n"
+                               "  Identifier \"dummy\"\n"
+                               "  Driver \"dummy\"\n"
+                               "  VideoRam 131072\n"
+                               "EndSection\n"
+                               "Section \"Screen\"\n"
+                               "  Identifier \"screen\"\n"
+                               "  Device \"dummy\"\n"
+                               "  DefaultDepth 24\n"
+                               "  SubSection \"Display\"\n"
+                               "    Depth 24\n"
+                               "    Virtual " +
+                                   virtualSize +
+                                   "\n"
+                                   "  EndSubSection\n"
+                                   "EndSection\n");
+    std::filesystem::create_directories(dir_.file("xorg.conf.d"));
+    return {"-config",  dir_.file("xorg.conf"), "-configdir", dir_.file("xorg.conf.d"),
+            "-logfile", dir_.file("xorg.log")};
+}
+
+bool XServer::arrangeMonitors(const ServerOptions& options) const {
+    const std::string mode = std::to_string(options.width) + "x" + std::to_string(options.height);
+    const std::string xrandr = *findExecutable("xrandr");
+    std::vector<std::string> arrange{xrandr};
+    for (int i = 0; i < options.monitors; ++i) {
+        const std::string output = "DUMMY" + std::to_string(i);
+        if (i > 0) runTool({xrandr, "--addmode", output, mode});
+        arrange.insert(arrange.end(), {"--output", output, "--mode", mode});
+        if (i > 0) arrange.insert(arrange.end(), {"--right-of", "DUMMY" + std::to_string(i - 1)});
+    }
+    runTool(arrange);
+    const std::string monitors = runTool({xrandr, "--listmonitors"});
+    return monitors.rfind("Monitors: " + std::to_string(options.monitors), 0) == 0;
+}
+
+// An X server claims a display through its lock file, /tmp/.X<n>-lock, which names
 // the server's process; it ends at once when another server holds the
 // display. The display is ours once the lock names our server and the
 // display answers with our screen. Lock files rather than sockets decide,
 // because they work even where sockets of other servers are out of sight.
 // The server never resets, so every client of the test meets the same state.
-bool XServer::tryDisplay(const std::string& xvfb, int number, const ServerOptions& options) {
+bool XServer::tryDisplay(const std::string& server, int number, const ServerOptions& options) {
     const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
     if (access(lock.c_str(), F_OK) == 0) {
         // Another server's, unless that process is gone.
@@ -284,12 +339,11 @@ bool XServer::tryDisplay(const std::string& xvfb, int number, const ServerOption
         if (owner > 0 && (::kill(owner, 0) == 0 || errno == EPERM)) return false;
     }
     display_ = ":" + std::to_string(number);
-    const std::string size =
-        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
-    std::vector<std::string> argv{xvfb, display_,   "-screen",   "0",
-                                  size, "-noreset", "-nolisten", "tcp"};
+    std::vector<std::string> argv{server, display_, "-noreset", "-nolisten", "tcp"};
+    const auto specific = options.monitors > 1 ? dummyArguments(options) : xvfbArguments(options);
+    argv.insert(argv.end(), specific.begin(), specific.end());
     argv.insert(argv.end(), options.extraArguments.begin(), options.extraArguments.end());
-    process_.emplace(argv, std::vector<std::string>{}, dir_.file("xvfb.txt"));
+    process_.emplace(argv, std::vector<std::string>{}, dir_.file("server.txt"));
     const auto end = Clock::now() + 10s;
     while (Clock::now() < end && process_->running()) {
         if (lockOwner(lock) == process_->pid()) {
@@ -308,7 +362,8 @@ XServer::~XServer() {
 }
 
 std::string XServer::logs() const {
-    return testing_support::readFile(dir_.file("xvfb.txt"));
+    return testing_support::readFile(dir_.file("server.txt")) +
+           testing_support::readFile(dir_.file("xorg.log"));
 }
 
 std::string XServer::xdotool(const std::vector<std::string>& words) const {

@@ -140,10 +140,13 @@ private:
 struct ServerOptions {
     int width = 1024;
     int height = 768;
-    std::vector<std::string> extraArguments;  // e.g. "+xinerama"
+    std::vector<std::string> extraArguments;  // e.g. "-br"
+    // More than one: the X server with its dummy driver, whose RandR outputs
+    // make that many monitors of width x height side by side (Xvfb has one).
+    int monitors = 1;
 };
 
-// Xvfb on the first free display of :90 to :139, which the test owns.
+// An X server on the first free display of :90 to :139, which the test owns.
 class XServer {
 public:
     // Null (with the reason in `why`) when no display could be had.
@@ -159,7 +162,10 @@ public:
 
 private:
     XServer() = default;
-    bool tryDisplay(const std::string& xvfb, int number, const ServerOptions& options);
+    bool tryDisplay(const std::string& server, int number, const ServerOptions& options);
+    std::vector<std::string> xvfbArguments(const ServerOptions& options) const;
+    std::vector<std::string> dummyArguments(const ServerOptions& options) const;
+    bool arrangeMonitors(const ServerOptions& options) const;
 
     testing_support::TempDir dir_;
     std::string display_;
