@@ -1,0 +1,162 @@
+// A recording parent with "cpArrow" controls in it, input fed as the host
+// gives it, virtual time run timer by timer, and the screen to look at.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/spin_arrow.h"
+#include "core/clock.h"
+#include "display/backend.h"
+#include "gdi/screen.h"
+#include "support/fake_backend.h"
+#include "support/message_recorder.h"
+#include "user/internal.h"
+#include "user/state.h"
+
+namespace spin_test {
+
+using testing_support::ExpectedMessage;
+using testing_support::MessageRecorder;
+using enum testing_support::Delivery;
+using platform::display::InputEvent;
+using platform::display::MouseButton;
+
+constexpr HINSTANCE kInstance{1};
+
+// One WM_VSCROLL as the parent heard it, with the virtual time.
+struct Scroll {
+    uint32_t ms;
+    WPARAM code;
+    bool operator==(const Scroll&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Scroll& s) {
+    return out << "{" << s.ms << " ms, code " << s.code << "}";
+}
+
+class SpinTest : public ::testing::Test {
+protected:
+    static constexpr int kParentX = 100;
+    static constexpr int kParentY = 100;
+
+    void SetUp() override {
+        platform::testing::resetPlatform();
+        MessageRecorder::registerClass();
+        recorder().clear();
+        recorder().answer = [this](const testing_support::RecordedMessage& m, LRESULT*) {
+            if (m.message == WM_VSCROLL)
+                scrolls.push_back({platform::clock().now() - start, m.wParam});
+            return false;
+        };
+        ASSERT_NE(RegisterSpinControlClass(kInstance), 0);
+        parent = CreateWindow("RecorderWindow", "", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 300,
+                              200, HWND{}, HMENU{}, kInstance, nullptr);
+        ASSERT_NE(parent, HWND{});
+        testing_support::pumpMessages();
+    }
+    // Destroying the controls ends a press a failed test left running, so
+    // the next test starts with none.
+    void TearDown() override {
+        DestroyWindow(parent);
+        recorder().answer = nullptr;
+    }
+
+    static MessageRecorder& recorder() { return MessageRecorder::instance(); }
+
+    HWND spin(WORD id, int x, int y, int width, int height, LPCSTR className = "cpArrow") {
+        const HWND w = CreateWindow(className, "", WS_CHILD | WS_VISIBLE, static_cast<int16_t>(x),
+                                    static_cast<int16_t>(y), static_cast<int16_t>(width),
+                                    static_cast<int16_t>(height), parent, static_cast<HMENU>(id),
+                                    kInstance, nullptr);
+        EXPECT_NE(w, HWND{});
+        testing_support::pumpMessages();
+        return w;
+    }
+
+    // Starts the clock of `scrolls` now and forgets what came before.
+    void startLog() {
+        scrolls.clear();
+        recorder().clear();
+        start = platform::clock().now();
+    }
+
+    // --- Input, delivered through the queue ---
+    static void deliver(const InputEvent& e) {
+        platform::user::queueInput(e);
+        testing_support::pumpMessages();
+    }
+    // A point of a control: column x (the middle by default) of row y of its
+    // client area, on the screen.
+    static POINT at(HWND w, int y, int x = -1) {
+        const platform::Rect client = platform::user::clientAreaOnScreen(w);
+        if (x < 0) x = client.width() / 2;
+        return POINT{static_cast<int16_t>(client.left + x), static_cast<int16_t>(client.top + y)};
+    }
+    static void moveTo(POINT p) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::MouseMove;
+        e.x = p.x;
+        e.y = p.y;
+        deliver(e);
+    }
+    static void press(MouseButton b, bool shift = false) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::ButtonDown;
+        e.button = b;
+        e.shift = shift;
+        deliver(e);
+    }
+    static void release(MouseButton b) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::ButtonUp;
+        e.button = b;
+        deliver(e);
+    }
+    static void pressAt(POINT p, MouseButton b, bool shift = false) {
+        moveTo(p);
+        press(b, shift);
+    }
+
+    // Runs virtual time to `start` + ms, delivering each timer at its time.
+    void runUntil(uint32_t ms) {
+        const uint32_t end = start + ms;
+        uint32_t deadline = 0;
+        while (platform::user::nextTimerDeadline(&deadline) &&
+               static_cast<int32_t>(deadline - end) <= 0) {
+            platform::clock().advanceTo(deadline);
+            testing_support::pumpMessages();
+        }
+        platform::clock().advanceTo(end);
+        testing_support::pumpMessages();
+    }
+
+    // --- The screen ---
+    // The control's client area: '#' black, '.' the face colour, '?' else.
+    static std::vector<std::string> picture(HWND w) {
+        const platform::Rect client = platform::user::clientAreaOnScreen(w);
+        const platform::gdi::Screen& s = platform::gdi::screen();
+        std::vector<std::string> rows;
+        for (int y = client.top; y < client.bottom; ++y) {
+            std::string row;
+            for (int x = client.left; x < client.right; ++x) {
+                const uint32_t p = s.rgbAt(x, y);
+                row += p == 0 ? '#' : p == 0xC0C0C0 ? '.' : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    HWND parent{};
+    std::vector<Scroll> scrolls;
+    uint32_t start = 0;
+};
+
+inline LPARAM packed(HWND control, WORD id) {
+    return MAKELPARAM(id, static_cast<WORD>(control));
+}
+
+}  // namespace spin_test
