@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "core/cp932.h"
 #include "gdi/font.h"
 #include "gdi/text.h"
-#include "core/cp932.h"
 
 namespace platform::user {
 
@@ -196,3 +196,22 @@ int16_t DrawText(HDC dc, LPCSTR text, int16_t count, RECT* rect, UINT format) {
     }
     return static_cast<int16_t>(height);
 }
+
+namespace platform::user {
+
+int drawTextInColour(HDC dc, std::string_view text, RECT box, UINT format, COLORREF colour) {
+    const COLORREF oldColour = SetTextColor(dc, colour);
+    const int16_t oldMode = SetBkMode(dc, TRANSPARENT);
+    const int height =
+        DrawText(dc, text.data(), static_cast<int16_t>(text.size()), &box, format & ~DT_CALCRECT);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColour);
+    return height;
+}
+
+RECT measureText(HDC dc, std::string_view text, RECT box, UINT format) {
+    DrawText(dc, text.data(), static_cast<int16_t>(text.size()), &box, format | DT_CALCRECT);
+    return box;
+}
+
+}  // namespace platform::user

@@ -39,4 +39,11 @@ struct TextLine {
 // each one is underlined. A final line feed starts no further line.
 std::vector<TextLine> layoutText(std::string_view text, int width, UINT format);
 
+// DrawText in `colour` over what is there (a transparent background), the
+// context's own colour and mode kept: how USER's own parts (captions,
+// menus) put their text down. Returns the height drawn.
+int drawTextInColour(HDC dc, std::string_view text, RECT box, UINT format, COLORREF colour);
+// The box DrawText's DT_CALCRECT gives for `text` laid out from `box`.
+RECT measureText(HDC dc, std::string_view text, RECT box, UINT format);
+
 }  // namespace platform::user

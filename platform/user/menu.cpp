@@ -10,8 +10,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "user/controls/control_text.h"
 #include "user/controls/system_colours.h"
+#include "user/draw_text.h"
 #include "user/icons.h"
 #include "user/internal.h"
 #include "user/modal_loop.h"
@@ -91,7 +91,7 @@ std::pair<std::string, std::string> splitKey(const std::string& text) {
 }
 
 int textWidth(HDC dc, const std::string& text) {
-    const RECT r = controls::measureText(dc, text, RECT{}, DT_SINGLELINE);
+    const RECT r = measureText(dc, text, RECT{}, DT_SINGLELINE);
     return r.right - r.left;
 }
 
@@ -155,9 +155,9 @@ void paintPopup(HWND popup, const Tracker& t) {
         const auto [label, key] = splitKey(item.text);
         const RECT text{kLeftPad, row.top, static_cast<int16_t>(client.right - kRightPad),
                         row.bottom};
-        controls::drawTextIn(dc, label, text, DT_SINGLELINE | DT_VCENTER, ink);
+        drawTextInColour(dc, label, text, DT_SINGLELINE | DT_VCENTER, ink);
         if (!key.empty())
-            controls::drawTextIn(dc, key, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, ink);
+            drawTextInColour(dc, key, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, ink);
     }
     EndPaint(popup, &paint);
 }
@@ -367,7 +367,11 @@ void trackSystemMenu(HWND window) {
     } clear;
     ModalLoop loop(t.popup, MSGF_MENU);
     ModalLoop::Steps steps;
-    steps.finished = [&t] { return t.done || !IsWindow(t.owner); };
+    // The menu goes when its window is hidden or loses the activation, as
+    // the keyboard would then no longer reach it.
+    steps.finished = [&t] {
+        return t.done || !IsWindowVisible(t.owner) || GetActiveWindow() != t.owner;
+    };
     steps.preprocess = [&t](MSG& msg) { return preprocess(t, msg); };
     loop.run(steps);
     if (IsWindow(t.popup)) DestroyWindow(t.popup);

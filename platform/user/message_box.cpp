@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/trace.h"
-#include "user/controls/control_text.h"
 #include "user/dialog.h"
 #include "user/dialog_units.h"
+#include "user/draw_text.h"
 
 namespace platform::user {
 
@@ -76,7 +76,7 @@ RECT measure(const std::string& text) {
     const int widest = GetSystemMetrics(SM_CXSCREEN) * 3 / 4 - 2 * kMargin;
     const RECT box{0, 0, static_cast<int16_t>(std::max(widest, 64)), 0};
     const HDC dc = GetDC(HWND{});
-    const RECT r = controls::measureText(dc, text, box, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    const RECT r = measureText(dc, text, box, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     ReleaseDC(HWND{}, dc);
     return r;
 }

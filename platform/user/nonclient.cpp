@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "gdi/dc.h"
-#include "user/controls/control_text.h"
 #include "user/controls/system_colours.h"
+#include "user/draw_text.h"
 #include "user/state.h"
 
 namespace platform::user {
@@ -84,8 +84,7 @@ void paintCaptionText(HDC dc, const Window& w) {
                    static_cast<int16_t>(bar.right), static_cast<int16_t>(bar.bottom)};
     const COLORREF ink = w.activeLook ? sysColour(SysColour::CaptionText)
                                       : sysColour(SysColour::InactiveCaptionText);
-    controls::drawTextIn(dc, w.text, box, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX,
-                         ink);
+    drawTextInColour(dc, w.text, box, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, ink);
 }
 
 }  // namespace

@@ -531,10 +531,16 @@ TEST_F(DialogBoxTest, LooksLikeADialogAndItsCaptionShowsWhetherItIsActive) {
     const HWND other = popup(600, 0, 40, 40);
     struct Look {
         uint32_t frame, border, caption, client;
+        int captionText;  // pixels of the caption's text colour in the bar
     } active{}, inactive{};
-    // The window is at (60, 70), 248 x 206; the caption bar starts 4 pixels in.
+    // The window is at (60, 70), 248 x 206; the caption bar starts 4 pixels
+    // in, and "Keys" stands in its middle.
     const auto look = [&] {
-        return Look{rgb(60, 150), rgb(62, 150), rgb(150, 70 + 4 + 8), rgb(60 + 4 + 230, 92 + 170)};
+        const uint32_t barColour = rgb(70 + 24, 70 + 4 + 8);
+        int text = 0;
+        for (int y = 74; y < 74 + 17; ++y)
+            for (int x = 150; x < 220; ++x) text += rgb(x, y) != barColour;
+        return Look{rgb(60, 150), rgb(62, 150), barColour, rgb(60 + 4 + 230, 92 + 170), text};
     };
     endByTimer(11, [&](HWND) {
         active = look();
@@ -547,7 +553,9 @@ TEST_F(DialogBoxTest, LooksLikeADialogAndItsCaptionShowsWhetherItIsActive) {
     EXPECT_EQ(active.border, 0xC0C0C0u);
     EXPECT_EQ(active.caption, 0x000080u);
     EXPECT_EQ(active.client, 0xFFFFFFu);
+    EXPECT_GT(active.captionText, 40);
     EXPECT_EQ(inactive.caption, 0xFFFFFFu);
+    EXPECT_GT(inactive.captionText, 40);
     EXPECT_EQ(inactive.client, 0xFFFFFFu);
 }
 

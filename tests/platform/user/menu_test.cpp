@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "gdi/screen.h"
 #include "support/fake_backend.h"
 #include "support/message_recorder.h"
 #include "test_controls.h"
@@ -93,6 +94,42 @@ TEST_F(SystemMenuTest, ThePopupRunsWithTheMenuFilterCodeAndPostsTheChosenCommand
         EXPECT_EQ(activeDuringMenu, window);  // the popup never took the activation
         EXPECT_EQ(GetActiveWindow(), window);
     }
+}
+
+struct MenuPixels {
+    int highlight = 0;  // in the first item's row
+    int ink = 0;        // dark text pixels in the second item's row
+    bool sampled = false;
+};
+MenuPixels menuPixels;
+
+// Samples the open popup once it has been painted (a timer comes after the
+// paints), then ends the menu with Escape.
+LRESULT SampleTheMenu(int16_t code, WPARAM, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code != MSGF_MENU || msg->message != WM_TIMER || menuPixels.sampled) return 0;
+    menuPixels.sampled = true;
+    // The popup opens at the client area's top-left corner: the window is
+    // at (50, 50), its caption 18 high, with no frame.
+    const auto& screen = platform::gdi::screen();
+    for (int x = 52; x < 110; ++x) {
+        for (int y = 69; y < 69 + 20; ++y) menuPixels.highlight += screen.rgbAt(x, y) == 0x000080;
+        for (int y = 89; y < 89 + 20; ++y) menuPixels.ink += screen.rgbAt(x, y) == 0x000000;
+    }
+    pressKey(VK_ESCAPE);
+    return 0;
+}
+
+TEST_F(SystemMenuTest, ThePopupShowsItsItemsWithTheFirstOneHighlighted) {
+    menuPixels = MenuPixels{};
+    SetTimer(window, 9, 50, nullptr);
+    SetWindowsHook(WH_MSGFILTER, AsFarProc(&SampleTheMenu));
+    platform::user::trackSystemMenu(window);
+    UnhookWindowsHook(WH_MSGFILTER, AsFarProc(&SampleTheMenu));
+    ASSERT_TRUE(menuPixels.sampled);
+    EXPECT_GT(menuPixels.highlight, 500);  // the highlight bar, less its white text
+    EXPECT_GT(menuPixels.ink, 40);         // "閉じる(C)" in black on white
+    EXPECT_EQ(postedCommand(window), 0u);
 }
 
 }  // namespace
