@@ -80,6 +80,10 @@ void setVisible(Window& w, bool visible) {
     } else {
         traceHidden(w);
     }
+    // A child of a hidden window changes nothing on the screen: a dialog's
+    // controls are made visible before the dialog is placed and shown.
+    if (const Window* parent = w.isChild() ? find(w.parent) : nullptr; parent && !isShown(*parent))
+        return;
     invalidateScreenArea(w.rect);
 }
 

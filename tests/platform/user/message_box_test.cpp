@@ -1,6 +1,9 @@
 // MessageBox: laid out for its text, centred on the screen, OK the default.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "gdi/screen.h"
 #include "support/fake_backend.h"
 #include "support/message_recorder.h"
 #include "test_controls.h"
@@ -17,6 +20,7 @@ struct Seen {
     HICON icon{};
     bool ownerEnabled = true;
     HWND owner{};
+    uint32_t whereTheTextWasMade = 0;
 };
 Seen seen;
 
@@ -31,6 +35,7 @@ LRESULT LookAtTheBox(int16_t code, WPARAM, LPARAM) {
     seen.hasIcon = GetDlgItem(seen.box, 100) != HWND{};
     seen.icon = static_cast<HICON>(SendDlgItemMessage(seen.box, 100, STM_GETICON, 0, 0));
     seen.ownerEnabled = IsWindowEnabled(seen.owner) != FALSE;
+    seen.whereTheTextWasMade = platform::gdi::screen().rgbAt(610, 440);
     return 0;
 }
 
@@ -39,7 +44,7 @@ protected:
     void SetUp() override {
         platform::testing::resetPlatform();
         testing_support::MessageRecorder::registerClass();
-        owner = CreateWindow("RecorderWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND{},
+        owner = CreateWindow("RecorderWindow", "", WS_POPUP | WS_VISIBLE, 500, 400, 100, 50, HWND{},
                              HMENU{}, HINSTANCE{1}, nullptr);
         seen = Seen{};
         seen.owner = owner;
@@ -51,6 +56,7 @@ protected:
 
 TEST_F(MessageBoxTest, IsSizedToItsTextCentredAndEndsWithOkOnEnter) {
     pressKey(VK_RETURN);
+    const uint32_t before = platform::gdi::screen().rgbAt(610, 440);
     EXPECT_EQ(MessageBox(owner, "line one\nline two", "Caption", MB_OK | MB_ICONHAND), IDOK);
     ASSERT_NE(seen.box, HWND{});
     EXPECT_NE(seen.box, owner);
@@ -73,6 +79,9 @@ TEST_F(MessageBoxTest, IsSizedToItsTextCentredAndEndsWithOkOnEnter) {
     EXPECT_TRUE(seen.hasIcon);
     EXPECT_EQ(seen.icon, LoadIcon(HINSTANCE{}, MAKEINTRESOURCE(IDI_HAND)));
     EXPECT_EQ(seen.focusId, IDOK);
+    // The box's controls were made before it was centred and shown, its
+    // text partly beside the owner; the screen there is left as it was.
+    EXPECT_EQ(seen.whereTheTextWasMade, before);
 }
 
 TEST_F(MessageBoxTest, EscapeAnswersWithTheButtonsTheBoxHas) {
@@ -87,6 +96,17 @@ TEST_F(MessageBoxTest, EscapeAnswersWithTheButtonsTheBoxHas) {
         EXPECT_FALSE(seen.hasIcon);
         TearDown();
     }
+}
+
+TEST_F(MessageBoxTest, ALongTextWrapsWithinTheScreen) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "word ";
+    pressKey(VK_RETURN);
+    EXPECT_EQ(MessageBox(owner, text.c_str(), "Long", MB_OK), IDOK);
+    EXPECT_LE(seen.rect.right - seen.rect.left, 640);
+    EXPECT_GE(seen.rect.left, 0);
+    EXPECT_EQ((seen.text.bottom - seen.text.top) % 16, 0);
+    EXPECT_GT(seen.text.bottom - seen.text.top, 16);
 }
 
 }  // namespace
