@@ -15,6 +15,7 @@
 #include "user/controls/notify.h"
 #include "user/controls/paint_kit.h"
 #include "user/controls/system_colours.h"
+#include "user/internal.h"
 #include "user/state.h"
 
 namespace platform::user::controls {
@@ -235,20 +236,22 @@ LRESULT onTimer(HWND window, EditState& e, WPARAM id) {
 
 // --- Keyboard -----------------------------------------------------------------
 
+// With Shift held the caret takes the selection along.
 LRESULT onKeyDown(HWND window, EditState& e, WPARAM key) {
     using Move = EditBuffer::Move;
+    const bool extend = shiftKeyDown();
     switch (key) {
         case VK_LEFT:
-            e.buffer.move(Move::Left, false);
+            e.buffer.move(Move::Left, extend);
             break;
         case VK_RIGHT:
-            e.buffer.move(Move::Right, false);
+            e.buffer.move(Move::Right, extend);
             break;
         case VK_HOME:
-            e.buffer.move(Move::Home, false);
+            e.buffer.move(Move::Home, extend);
             break;
         case VK_END:
-            e.buffer.move(Move::End, false);
+            e.buffer.move(Move::End, extend);
             break;
         case VK_DELETE:
             afterEdit(window, e, e.buffer.eraseForward());

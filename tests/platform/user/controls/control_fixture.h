@@ -60,12 +60,16 @@ protected:
         return w;
     }
 
+    // A control sends its notifications, so the parent has answered before
+    // the control goes on.
     std::vector<Notification> notifications() const {
         std::vector<Notification> out;
-        for (const auto& m : recorder().of(parent))
-            if (m.message == WM_COMMAND)
-                out.push_back({m.wParam, static_cast<HWND>(LOWORD(static_cast<DWORD>(m.lParam))),
-                               HIWORD(static_cast<DWORD>(m.lParam))});
+        for (const auto& m : recorder().of(parent)) {
+            if (m.message != WM_COMMAND) continue;
+            EXPECT_EQ(m.delivery, testing_support::Delivery::Sent);
+            out.push_back({m.wParam, static_cast<HWND>(LOWORD(static_cast<DWORD>(m.lParam))),
+                           HIWORD(static_cast<DWORD>(m.lParam))});
+        }
         return out;
     }
     std::vector<WORD> codes() const {
@@ -103,14 +107,17 @@ protected:
         button(true);
         button(false);
     }
-    static void key(WPARAM vk, bool down) {
+    // Keys carry the Shift state, as the backends give it.
+    void key(WPARAM vk, bool down) {
+        if (vk == VK_SHIFT) shiftHeld_ = down;
         platform::display::InputEvent e;
         e.kind = down ? platform::display::InputEvent::Kind::KeyDown
                       : platform::display::InputEvent::Kind::KeyUp;
         e.vk = vk;
+        e.shift = shiftHeld_;
         deliver(e);
     }
-    static void press(WPARAM vk) {
+    void press(WPARAM vk) {
         key(vk, true);
         key(vk, false);
     }
@@ -144,6 +151,9 @@ protected:
     static void paintNow() { testing_support::pumpMessages(); }
 
     HWND parent{};
+
+private:
+    bool shiftHeld_ = false;
 };
 
 }  // namespace controls_test

@@ -208,6 +208,19 @@ TEST_F(Edit, TypingReplacesASelectionAndASelectionShowsOnlyWithTheFocus) {
     EXPECT_EQ(GetCapture(), HWND{});
     typeText("Z");
     EXPECT_EQ(textOf(e), "Zef");
+
+    // So does Shift with the caret keys.
+    key(VK_SHIFT, true);
+    press(VK_END);
+    key(VK_SHIFT, false);
+    EXPECT_EQ(static_cast<DWORD>(SendMessage(e, EM_GETSEL, 0, 0)), MAKELONG(1, 3));
+    press(VK_LEFT);  // without Shift: to the selection's start
+    EXPECT_EQ(static_cast<DWORD>(SendMessage(e, EM_GETSEL, 0, 0)), MAKELONG(1, 1));
+    key(VK_SHIFT, true);
+    press(VK_HOME);
+    key(VK_SHIFT, false);
+    type({VK_BACK});
+    EXPECT_EQ(textOf(e), "ef");
 }
 
 TEST_F(Edit, APasswordShowsOneStarACharacterAndTheCaretCountsCharacters) {
