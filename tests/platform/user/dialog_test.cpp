@@ -24,6 +24,9 @@ using dialog_test::ControlEvent;
 using dialog_test::controlLog;
 using dialog_test::pressKey;
 using dialog_test::typeChar;
+using testing_support::compareMessages;
+using testing_support::Delivery;
+using testing_support::ExpectedMessage;
 using testing_support::MessageRecorder;
 using testing_support::RecordedMessage;
 
@@ -357,6 +360,9 @@ TEST_F(DialogBoxTest, TheProceduresNonzeroAnswerBecomesZeroExceptForInitDialog) 
     EXPECT_EQ(seen.user, 0);
     EXPECT_EQ(seen.ncActivate, 0);  // handled: the deactivation is refused
     EXPECT_EQ(seen.activeAfterAsking, dialog);
+    // Ending, it still gives the activation back to its owner.
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), owner);
 
     refuseDeactivation = false;
     commands.clear();
@@ -557,6 +563,52 @@ TEST_F(DialogBoxTest, LooksLikeADialogAndItsCaptionShowsWhetherItIsActive) {
     EXPECT_EQ(inactive.caption, 0xFFFFFFu);
     EXPECT_GT(inactive.captionText, 40);
     EXPECT_EQ(inactive.client, 0xFFFFFFu);
+}
+
+// What the dialog procedure hears, and how: sent, or taken from the queue
+// by the modal loop (the filter hook sees those first).
+std::vector<RecordedMessage> heard;
+MSG lastFiltered{};
+LRESULT NoteFiltered(int16_t, WPARAM, LPARAM lParam) {
+    lastFiltered = *reinterpret_cast<const MSG*>(lParam);
+    return 0;
+}
+
+TEST_F(DialogBoxTest, TheProcedureHearsItsLifeInTheOrderOfThePlatform) {
+    heard.clear();
+    lastFiltered = MSG{};
+    SetWindowsHook(WH_MSGFILTER, AsFarProc(&NoteFiltered));
+    endByTimer(std::nullopt);
+    auto inner = handler;
+    handler = [inner](HWND d, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        static const UINT kept[] = {WM_SETFONT,  WM_INITDIALOG, WM_SHOWWINDOW, WM_NCACTIVATE,
+                                    WM_ACTIVATE, WM_TIMER,      WM_DESTROY,    WM_NCDESTROY};
+        const bool fromQueue = lastFiltered.hwnd == d && lastFiltered.message == m;
+        if (fromQueue) lastFiltered = MSG{};
+        if (std::find(std::begin(kept), std::end(kept), m) != std::end(kept))
+            heard.push_back({d, m, w, l, fromQueue ? Delivery::Posted : Delivery::Sent});
+        return inner(d, m, w, l);
+    };
+    EXPECT_EQ(run(100), 99);
+    UnhookWindowsHook(WH_MSGFILTER, AsFarProc(&NoteFiltered));
+    using testing_support::kAny;
+    const LPARAM ownerHandle = static_cast<LPARAM>(static_cast<uint16_t>(owner));
+    static const std::vector<ExpectedMessage> expected = {
+        {WM_SETFONT, Delivery::Sent},
+        {WM_INITDIALOG, Delivery::Sent, kAny, 0},
+        // Placing the focus in the hidden dialog activates it.
+        {WM_NCACTIVATE, Delivery::Sent, TRUE},
+        {WM_ACTIVATE, Delivery::Sent, WA_ACTIVE, ownerHandle},
+        {WM_SHOWWINDOW, Delivery::Sent, TRUE},
+        {WM_TIMER, Delivery::Posted, kEndTimer},
+        // EndDialog hides it, which hands the activation back to the owner.
+        {WM_SHOWWINDOW, Delivery::Sent, FALSE},
+        {WM_NCACTIVATE, Delivery::Sent, FALSE},
+        {WM_ACTIVATE, Delivery::Sent, WA_INACTIVE, ownerHandle},
+        {WM_DESTROY, Delivery::Sent},
+        {WM_NCDESTROY, Delivery::Sent},
+    };
+    EXPECT_EQ(compareMessages(heard, expected), "");
 }
 
 // The program's own templates, with the platform's BUTTON, EDIT and STATIC.
