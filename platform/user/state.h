@@ -28,6 +28,12 @@ struct WindowClass {
     int16_t windowExtra = 0;
 };
 
+// What a system class keeps for each of its windows (a control's caret,
+// check state, text): made when the window is, gone with it.
+struct ClassData {
+    virtual ~ClassData() = default;
+};
+
 struct Window {
     HWND handle{};
     const WindowClass* windowClass = nullptr;
@@ -47,6 +53,7 @@ struct Window {
     bool destroying = false;
     std::vector<HWND> children;  // top of the z-order first
     std::vector<uint8_t> extraBytes;
+    std::unique_ptr<ClassData> classData;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool isTopmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }

@@ -4,6 +4,7 @@
 // check box of the automatic kind toggles it before the parent hears of it.
 #include "user/controls/button.h"
 
+#include <algorithm>
 #include <string>
 
 #include "user/controls/control_store.h"
@@ -21,7 +22,7 @@ constexpr DWORD kTypeMask = 0x000F;
 constexpr int kCheckBoxSize = 13;
 constexpr int kCheckTextGap = 4;
 
-struct ButtonState {
+struct ButtonState : ClassData {
     UINT check = 0;
     bool pushed = false;     // drawn pushed in
     bool mouseHeld = false;  // the left button went down on this button
@@ -29,10 +30,7 @@ struct ButtonState {
     bool focused = false;
 };
 
-ControlStore<ButtonState>& buttons() {
-    static ControlStore<ButtonState> store;
-    return store;
-}
+constexpr ControlStore<ButtonState> buttons;
 
 DWORD typeOf(HWND window) {
     const Window* w = find(window);
@@ -72,7 +70,7 @@ bool insideClient(HWND window, LPARAM lParam) {
 void click(HWND window) {
     const DWORD type = typeOf(window);
     if (type == BS_AUTOCHECKBOX) {
-        if (ButtonState* b = buttons().find(window)) {
+        if (ButtonState* b = buttons.find(window)) {
             b->check = b->check ? 0 : 1;
             redraw(window);
         }
@@ -208,7 +206,7 @@ void paintGroupBox(HWND window, HDC dc) {
 LRESULT onPaint(HWND window) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window, &paint);
-    const ButtonState* b = buttons().find(window);
+    const ButtonState* b = buttons.find(window);
     const DWORD type = typeOf(window);
     if (b && isPushButton(type))
         paintPushButton(window, dc, *b);
@@ -364,10 +362,10 @@ LRESULT withState(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Butto
 LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCCREATE:
-            buttons().fresh(window);
+            buttons.fresh(window);
             return DefWindowProc(window, message, wParam, lParam);
         case WM_NCDESTROY:
-            buttons().drop(window);
+            buttons.drop(window);
             return 0;
         case WM_NCHITTEST:
             // A group box lets clicks through to the controls it surrounds.
@@ -387,7 +385,7 @@ LRESULT buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             break;
     }
-    ButtonState* b = buttons().find(window);
+    ButtonState* b = buttons.find(window);
     if (!b) return DefWindowProc(window, message, wParam, lParam);
     if (typeOf(window) == BS_GROUPBOX && message != WM_PAINT)
         return DefWindowProc(window, message, wParam, lParam);

@@ -1,31 +1,38 @@
-// Each control's own state, kept beside USER's window record and found by
-// the window handle. A window's state is made afresh at WM_NCCREATE, so a
-// handle that names a new window never sees an earlier window's state.
+// Each control's own state, kept in USER's window record: made afresh at
+// WM_NCCREATE and gone with the window (or with USER's reset), so a handle
+// that names a new window never sees an earlier window's state.
 #pragma once
 
 #include <memory>
-#include <unordered_map>
+#include <type_traits>
 
 #include "platform.h"
+#include "user/state.h"
 
 namespace platform::user::controls {
 
-template <typename State>
+template <typename Data>
 class ControlStore {
 public:
-    State& fresh(HWND window) {
-        auto& slot = states_[window];
-        slot = std::make_unique<State>();
-        return *slot;
-    }
-    State* find(HWND window) {
-        const auto it = states_.find(window);
-        return it == states_.end() ? nullptr : it->second.get();
-    }
-    void drop(HWND window) { states_.erase(window); }
+    static_assert(std::is_base_of_v<ClassData, Data>);
 
-private:
-    std::unordered_map<HWND, std::unique_ptr<State>> states_;
+    // Null when the handle names no window.
+    Data* fresh(HWND window) const {
+        Window* w = user::find(window);
+        if (!w) return nullptr;
+        auto data = std::make_unique<Data>();
+        Data* made = data.get();
+        w->classData = std::move(data);
+        return made;
+    }
+    // Null for a window of another class, or one whose state is gone.
+    Data* find(HWND window) const {
+        const Window* w = user::find(window);
+        return w ? dynamic_cast<Data*>(w->classData.get()) : nullptr;
+    }
+    void drop(HWND window) const {
+        if (Window* w = user::find(window)) w->classData.reset();
+    }
 };
 
 }  // namespace platform::user::controls

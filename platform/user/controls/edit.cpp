@@ -26,7 +26,7 @@ constexpr int kMarginX = 2;
 constexpr int kCaretWidth = 1;
 constexpr WORD kNoSelection = 0xFFFF;  // EM_SETSEL's start of -1
 
-struct EditState {
+struct EditState : ClassData {
     EditBuffer buffer;
     size_t scroll = 0;     // the byte offset of the first character shown
     BYTE pendingLead = 0;  // a lead byte whose trail byte is still to come
@@ -36,10 +36,7 @@ struct EditState {
     bool modified = false;  // EM_GETMODIFY
 };
 
-ControlStore<EditState>& edits() {
-    static ControlStore<EditState> store;
-    return store;
-}
+constexpr ControlStore<EditState> edits;
 
 DWORD styleOf(HWND window) {
     const Window* w = find(window);
@@ -428,14 +425,15 @@ LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCCREATE: {
             // The text stays out of USER's window record (see above).
-            EditState& e = edits().fresh(window);
+            EditState* e = edits.fresh(window);
+            if (!e) return FALSE;
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-            if (cs && cs->lpszName) e.buffer.setText(cs->lpszName);
+            if (cs && cs->lpszName) e->buffer.setText(cs->lpszName);
             if (Window* w = find(window)) w->text.clear();
             return TRUE;
         }
         case WM_NCDESTROY:
-            edits().drop(window);
+            edits.drop(window);
             return 0;
         case WM_ERASEBKGND:
             return 1;  // painting fills the whole field
@@ -447,7 +445,7 @@ LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    EditState* e = edits().find(window);
+    EditState* e = edits.find(window);
     if (!e) return DefWindowProc(window, message, wParam, lParam);
     return withState(window, message, wParam, lParam, *e);
 }

@@ -16,14 +16,11 @@ namespace {
 
 constexpr DWORD kTypeMask = 0x000F;
 
-struct StaticState {
+struct StaticState : ClassData {
     HICON icon{};
 };
 
-ControlStore<StaticState>& statics() {
-    static ControlStore<StaticState> store;
-    return store;
-}
+constexpr ControlStore<StaticState> statics;
 
 UINT textFormat(DWORD style) {
     UINT format = DT_WORDBREAK | DT_EXPANDTABS;
@@ -62,10 +59,10 @@ LRESULT onSetIcon(HWND window, StaticState& s, WPARAM icon) {
 LRESULT staticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCCREATE:
-            statics().fresh(window);
+            statics.fresh(window);
             return DefWindowProc(window, message, wParam, lParam);
         case WM_NCDESTROY:
-            statics().drop(window);
+            statics.drop(window);
             return 0;
         case WM_NCHITTEST:
             return HTTRANSPARENT;
@@ -84,7 +81,7 @@ LRESULT staticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             break;
     }
-    StaticState* s = statics().find(window);
+    StaticState* s = statics.find(window);
     if (!s) return DefWindowProc(window, message, wParam, lParam);
     switch (message) {
         case WM_PAINT:
