@@ -345,13 +345,12 @@ std::string itemText(const DialogItemTemplate& item) {
 bool createControls(HWND dialog, HINSTANCE instance, const DialogTemplate& tmpl, HFONT font) {
     for (const DialogItemTemplate& item : tmpl.items) {
         const std::string text = itemText(item);
-        const HWND control = CreateWindowEx(item.exStyle, item.className.c_str(), text.c_str(),
-                                            item.style | WS_CHILD,
-                                            static_cast<int16_t>(dialogUnitsToPixelsX(item.x)),
-                                            static_cast<int16_t>(dialogUnitsToPixelsY(item.y)),
-                                            static_cast<int16_t>(dialogUnitsToPixelsX(item.cx)),
-                                            static_cast<int16_t>(dialogUnitsToPixelsY(item.cy)),
-                                            dialog, static_cast<HMENU>(item.id), instance, nullptr);
+        const HWND control = CreateWindowEx(
+            item.exStyle, item.className.c_str(), text.c_str(), item.style | WS_CHILD,
+            toCoordinate(dialogUnitsToPixelsX(item.x)), toCoordinate(dialogUnitsToPixelsY(item.y)),
+            toCoordinate(dialogUnitsToPixelsX(item.cx)),
+            toCoordinate(dialogUnitsToPixelsY(item.cy)), dialog, static_cast<HMENU>(item.id),
+            instance, nullptr);
         if (!find(control) || !find(dialog)) return false;
         if (tmpl.style & DS_SETFONT) SendMessage(control, WM_SETFONT, static_cast<WORD>(font), 0);
     }
@@ -411,10 +410,10 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& tmpl, HWND owner, DL
     auto state = std::make_unique<DialogState>();
     state->templateName = std::move(templateName);
     pendingDialog() = std::move(state);
-    const HWND dialog = CreateWindowEx(
-        tmpl.exStyle, className.c_str(), tmpl.caption.c_str(), style, static_cast<int16_t>(x),
-        static_cast<int16_t>(y), static_cast<int16_t>(frame.width()),
-        static_cast<int16_t>(frame.height()), owner, HMENU{}, instance, nullptr);
+    const HWND dialog =
+        CreateWindowEx(tmpl.exStyle, className.c_str(), tmpl.caption.c_str(), style,
+                       toCoordinate(x), toCoordinate(y), toCoordinate(frame.width()),
+                       toCoordinate(frame.height()), owner, HMENU{}, instance, nullptr);
     pendingDialog().reset();
     DialogState* d = dialogOf(dialog);
     if (!d) {

@@ -18,4 +18,10 @@ constexpr int dialogUnitsToPixelsY(int units) {
     return units * kDialogBaseHeight / 8;
 }
 
+// Two pixels a unit can take a template's largest values past what a 16-bit
+// coordinate holds; they stop at its ends instead of wrapping round.
+constexpr int16_t toCoordinate(int pixels) {
+    return static_cast<int16_t>(pixels < -32768 ? -32768 : pixels > 32767 ? 32767 : pixels);
+}
+
 }  // namespace platform::user

@@ -149,6 +149,11 @@ TEST_F(DialogBoxTest, PlacesTheDialogInDialogUnitsFromTheOwnersClientArea) {
     EXPECT_EQ(units.top, 4);
     EXPECT_EQ(units.right, 370);
     EXPECT_EQ(units.bottom, 192);
+    // Values past a 16-bit coordinate stop at its ends.
+    RECT huge{-20000, 0, 20000, 0};
+    MapDialogRect(HWND{}, &huge);
+    EXPECT_EQ(huge.left, -32768);
+    EXPECT_EQ(huge.right, 32767);
 }
 
 LRESULT FilterHook(int16_t code, WPARAM, LPARAM lParam);
