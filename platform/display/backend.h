@@ -46,6 +46,9 @@ struct InputEvent {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
+    // Char: made by the host from the key pressed just before it, so it goes
+    // where that key went, as a character TranslateMessage makes would.
+    bool fromKey = false;
 };
 
 // Where a backend's input goes, and where it reads the cursor from (for

@@ -173,6 +173,7 @@ bool SdlBackend::handleKey(const SDL_KeyboardEvent& e) {
     if (typed) {
         InputEvent c = event(Kind::Char);
         c.ch = typed;
+        c.fromKey = true;
         deliver(c);
     }
     return vk != 0 || typed != 0;

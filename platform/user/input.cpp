@@ -166,6 +166,7 @@ bool keyMessage(const InputEvent& e, MSG* msg) {
     DWORD flags = 1;  // repeat count
     if (alt) flags |= kAltContextBit;
     if (!down) flags |= kPreviousStateBit | kTransitionBit;
+    if (down) input().lastKeyDown = target;
     msg->hwnd = target;
     msg->message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     msg->wParam = e.vk;
@@ -174,8 +175,12 @@ bool keyMessage(const InputEvent& e, MSG* msg) {
 }
 
 // A character of two bytes arrives as two WM_CHAR messages, lead byte first.
+// A character the host made from a key follows that key: a key that opens a
+// window and moves the focus (the saver's unlock prompt) does not also type
+// itself into it.
 bool charMessage(const InputEvent& e, MSG* msg) {
-    const HWND target = keyTarget();
+    const HWND lastKeyDown = input().lastKeyDown;
+    const HWND target = e.fromKey && find(lastKeyDown) ? lastKeyDown : keyTarget();
     if (!find(target)) return false;
     msg->hwnd = target;
     msg->message = WM_CHAR;

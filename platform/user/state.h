@@ -99,7 +99,8 @@ struct Input {
     bool shift = false;
     bool ctrl = false;
     LastClick lastClick;
-    HWND capture{};  // takes every mouse message while set (SetCapture)
+    HWND capture{};      // takes every mouse message while set (SetCapture)
+    HWND lastKeyDown{};  // where the last key press went
 };
 
 // The message-filter hooks (hooks.cpp).

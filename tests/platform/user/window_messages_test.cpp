@@ -343,6 +343,36 @@ TEST_F(WindowMessages, ADoubleByteCharacterArrivesAsLeadThenTrailByte) {
     EXPECT_EQ(compareMessages(recorder().of(w), expected), "");
 }
 
+// The host makes characters of its own from keys; such a character goes
+// where its key went, even when that key moved the focus. Text typed later
+// goes to the new focus.
+TEST_F(WindowMessages, ACharacterMadeFromAKeyFollowsItsKey) {
+    const HWND first = popup();
+    const HWND second = popup();
+    SetFocus(first);
+    pumpMessages();
+    recorder().answer = [&](const RecordedMessage& m, LRESULT*) {
+        if (m.window == first && m.message == WM_KEYDOWN) SetFocus(second);
+        return false;
+    };
+    key(InputEvent::Kind::KeyDown, 'A');
+    InputEvent fromKey;
+    fromKey.kind = InputEvent::Kind::Char;
+    fromKey.ch = 'a';
+    fromKey.fromKey = true;
+    platform::user::queueInput(fromKey);
+    key(InputEvent::Kind::KeyUp, 'A');
+    typeChar('b');
+    recorder().clear();
+    pumpMessages();
+    EXPECT_EQ(compareMessages(received(first, WM_KEYDOWN, WM_CHAR),
+                              {{WM_KEYDOWN, Posted, 'A', 1}, {WM_CHAR, Posted, 'a', 1}}),
+              "");
+    EXPECT_EQ(compareMessages(received(second, WM_KEYDOWN, WM_CHAR),
+                              {{WM_KEYUP, Posted, 'A', kAny}, {WM_CHAR, Posted, 'b', 1}}),
+              "");
+}
+
 // A window filter takes what belongs to the window and to its descendants,
 // whether it was posted, typed or timed, and nothing of its siblings.
 TEST_F(WindowMessages, AWindowFilterTakesTheWindowAndItsDescendantsForEveryKindOfMessage) {
