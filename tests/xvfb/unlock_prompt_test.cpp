@@ -1,0 +1,65 @@
+// The unlock prompt on a real X server, driven as a user would: the mouse
+// brings the prompt up, the keyboard types into it, a wrong password shows
+// the notice and the right one ends the saver.
+#include "saver_fixture.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace x_host;
+
+// Protection on, with the stored form of the password "k9!" (worked out by
+// hand in the encoding's tests).
+const char* const kControlIni =
+    "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n"
+    "[\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b]\r\n"
+    "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68=h#R\r\n";
+
+class UnlockOnXServer : public OnXServer {
+protected:
+    // How many lines of the trace have `word`.
+    size_t traced(const std::string& word) const {
+        const std::string trace = testing_support::readFile(trace_);
+        size_t count = 0;
+        for (size_t at = trace.find(word); at != std::string::npos; at = trace.find(word, at + 1))
+            ++count;
+        return count;
+    }
+    bool becomes(const std::string& word, size_t count) const {
+        return within(10s, [&] { return traced(word) >= count; });
+    }
+};
+
+TEST_F(UnlockOnXServer, MouseBringsThePromptAndOnlyTheRightPasswordEndsTheSaver) {
+    std::filesystem::create_directories(dir_.file("windows"));
+    testing_support::writeFile(dir_.file("windows") + "/control.ini", kControlIni);
+    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+    std::this_thread::sleep_for(300ms);  // the keyboard grab is in place once the window shows
+
+    xdotool({"mousemove", "300", "300"});
+    xdotool({"mousemove", "310", "300"});
+    ASSERT_TRUE(becomes("template=2001", 1)) << "no prompt after the movement\n" << programOutput();
+
+    xdotool({"type", "--delay", "30", "wrong"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(becomes("template=2002", 1)) << "no notice after a wrong password\n"
+                                             << programOutput();
+    xdotool({"key", "Return"});
+    // The notice and the prompt go; the saver runs on.
+    ASSERT_TRUE(becomes("window-hide", 2)) << programOutput();
+    EXPECT_FALSE(program_->waitFor(500ms)) << "the saver closed after a wrong password\n"
+                                           << programOutput();
+
+    xdotool({"key", "a"});
+    ASSERT_TRUE(becomes("template=2001", 2)) << "no new prompt on the next key\n"
+                                             << programOutput();
+    xdotool({"type", "--delay", "30", "k9!"});
+    xdotool({"key", "Return"});
+    const auto status = program_->waitFor(10s);
+    ASSERT_TRUE(status) << "the right password did not end the saver\n" << programOutput();
+    EXPECT_EQ(*status, 0) << programOutput();
+}
+
+}  // namespace
