@@ -9,6 +9,9 @@
 // saver is ended with SIGTERM and the desktop must show again before the
 // next start. `bare` runs on the server alone, `windowManager` under openbox.
 //
+// CpuUnderXByScreen: the running saver's share of one core on a 1080p Xvfb
+// and on a 4K one (where it shows each pixel as 2 x 2), interleaved.
+//
 // CpuUnderWayland: the running saver's share of one core under a Wayland
 // compositor (weston, software rendered, its 1920 x 1080 output shown in
 // Xvfb), from /proc/PID/stat over 8 s after the first 2 s.
@@ -148,6 +151,43 @@ double cpuSeconds(pid_t pid) {
     return double(std::stoll(fields[13]) + std::stoll(fields[14])) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The saver's steady share of one core while it runs `argv` for 8 s after
+// its first 2 s.
+double steadyCpuPercent(const std::vector<std::string>& argv,
+                        const std::vector<std::string>& environment) {
+    Child saver(argv, environment);
+    std::this_thread::sleep_for(2s);
+    const double from = cpuSeconds(saver.pid());
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(8s);
+    const double used = cpuSeconds(saver.pid()) - from;
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const bool ran = saver.running();
+    saver.stop(2s);
+    return ran ? 100.0 * used / wall : -1;
+}
+
+// The same saver on a 1080p screen and on a 4K one with its default scale
+// of 2, interleaved.
+void CpuUnderXByScreen(benchmark::State& state) {
+    std::string why;
+    auto fullHd = XServer::start({1920, 1080, {}}, why);
+    auto uhd = fullHd ? XServer::start({3840, 2160, {}}, why) : nullptr;
+    if (!uhd) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    testing_support::TempDir dir;
+    const std::vector<std::string> argv{TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"};
+    for (auto _ : state) {
+        for (int round = 1; round <= 3; ++round) {
+            const std::string n = std::to_string(round);
+            state.counters["1080p_" + n] = steadyCpuPercent(argv, {"DISPLAY=" + fullHd->display()});
+            state.counters["4Kscale2_" + n] = steadyCpuPercent(argv, {"DISPLAY=" + uhd->display()});
+        }
+    }
+}
+
 void CpuUnderWayland(benchmark::State& state) {
     std::string why;
     auto server = XServer::start({kWidth, kHeight, {"-br"}}, why);
@@ -178,6 +218,7 @@ void CpuUnderWayland(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(ExecToCovered, bare, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExecToCovered, windowManager, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CpuUnderXByScreen)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(CpuUnderWayland)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

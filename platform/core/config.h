@@ -30,6 +30,7 @@ struct Config {
     // Module mode (--window-id, --root): the X window to draw into, which
     // belongs to a screen-saver daemon; 0 is the root window.
     std::optional<uint32_t> hostWindow;
+    std::optional<int> scale;  // sdl: host pixels a platform pixel takes each way (--scale)
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <utility>
@@ -45,8 +46,9 @@ public:
     // pointer; the program gets none of them there.
     enum class Place { Window, FullScreen, HostWindow };
 
-    SdlBackend(SDL_Window* window, Place place, InputSink sink)
-        : window_(window), place_(place), sink_(std::move(sink)) {}
+    // Each platform pixel shows as `scale` x `scale` host pixels.
+    SdlBackend(SDL_Window* window, Place place, int scale, InputSink sink)
+        : window_(window), place_(place), scale_(scale), sink_(std::move(sink)) {}
     ~SdlBackend() override {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,10 +73,12 @@ private:
     bool handleWheel(const SDL_MouseWheelEvent& e);
     bool handleInHostWindow(const SDL_Event& e);
     void copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
+    void copyScaledToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
     void deliver(const InputEvent& e) { sink_.deliver(e); }
 
     SDL_Window* window_;
     Place place_;
+    int scale_;
     bool mapped_ = false;  // the host window shows (from the platform's first window on)
     InputSink sink_;
     gdi::Screen* shown_ = nullptr;    // shown again when the host uncovers the window
@@ -84,7 +88,8 @@ private:
     bool textFromKeys_ = false;
     std::deque<SDL_Point> pendingWarps_;
     std::vector<uint32_t> scratch_;
-    std::vector<Rect> dirty_;  // reused every frame: presenting allocates nothing
+    std::vector<uint32_t> widened_;  // one row of the screen, each pixel repeated scale_ times
+    std::vector<Rect> dirty_;        // reused every frame: presenting allocates nothing
     std::vector<SDL_Rect> updated_;
 };
 
@@ -107,6 +112,32 @@ void SdlBackend::copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, 
                       area.width() * 4, surface->format->format, row, surface->pitch);
 }
 
+// Each row of the area is read once, widened, and written scale_ times.
+void SdlBackend::copyScaledToSurface(const gdi::Screen& screen, SDL_Surface* surface,
+                                     const Rect& area) {
+    const int width = area.width();
+    const int n = scale_;
+    scratch_.resize(static_cast<size_t>(width) * area.height());
+    screen.readRgb(area, scratch_.data(), width);
+    widened_.resize(static_cast<size_t>(width) * n);
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
+    for (int y = 0; y < area.height(); ++y) {
+        const uint32_t* source = scratch_.data() + static_cast<size_t>(y) * width;
+        uint32_t* out = widened_.data();
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < n; ++k) *out++ = source[x];
+        auto* row = static_cast<uint8_t*>(surface->pixels) + (area.top + y) * n * surface->pitch +
+                    area.left * n * surface->format->BytesPerPixel;
+        for (int k = 0; k < n; ++k, row += surface->pitch) {
+            if (direct)
+                std::memcpy(row, widened_.data(), widened_.size() * 4);
+            else
+                SDL_ConvertPixels(width * n, 1, SDL_PIXELFORMAT_RGB888, widened_.data(),
+                                  width * n * 4, surface->format->format, row, surface->pitch);
+        }
+    }
+}
+
 void SdlBackend::present(gdi::Screen& screen) {
     shown_ = &screen;
     std::vector<Rect>& dirty = dirty_;
@@ -119,15 +150,20 @@ void SdlBackend::present(gdi::Screen& screen) {
         dirty.assign(1, screen.bounds());
     }
     if (dirty.empty()) return;
-    const Rect limit = intersect(screen.bounds(), Rect{0, 0, surface->w, surface->h});
+    const Rect limit =
+        intersect(screen.bounds(), Rect{0, 0, surface->w / scale_, surface->h / scale_});
     std::vector<SDL_Rect>& updated = updated_;
     updated.clear();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     for (const Rect& r : dirty) {
         const Rect area = intersect(r, limit);
         if (area.empty()) continue;
-        copyToSurface(screen, surface, area);
-        updated.push_back({area.left, area.top, area.width(), area.height()});
+        if (scale_ == 1)
+            copyToSurface(screen, surface, area);
+        else
+            copyScaledToSurface(screen, surface, area);
+        updated.push_back(
+            {area.left * scale_, area.top * scale_, area.width() * scale_, area.height() * scale_});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (wholeScreenPending_) {
@@ -226,7 +262,7 @@ bool SdlBackend::handleButton(const SDL_MouseButtonEvent& e) {
         default:
             return false;
     }
-    handleMotion(e.x, e.y);  // the press happens where the host cursor is
+    handleMotion(e.x / scale_, e.y / scale_);  // the press happens where the host cursor is
     InputEvent b = event(e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp);
     b.button = button;
     const SDL_Keymod mod = SDL_GetModState();
@@ -270,7 +306,7 @@ bool SdlBackend::handle(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             return handleText(e.text);
         case SDL_MOUSEMOTION:
-            return handleMotion(e.motion.x, e.motion.y);
+            return handleMotion(e.motion.x / scale_, e.motion.y / scale_);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             return handleButton(e.button);
@@ -329,7 +365,8 @@ void SdlBackend::cursorMovedByProgram(int x, int y) {
     if (place_ == Place::HostWindow) return;
     if (pendingWarps_.size() == kMaxPendingWarps) pendingWarps_.pop_front();
     pendingWarps_.push_back({x, y});
-    SDL_WarpMouseInWindow(window_, x, y);
+    // The middle of the platform pixel, which maps back to it.
+    SDL_WarpMouseInWindow(window_, x * scale_ + scale_ / 2, y * scale_ + scale_ / 2);
 }
 
 // The platform's input method switch. Switched off, the host's text input
@@ -381,6 +418,20 @@ std::string displaySession() {
     return "x11-" + name;
 }
 
+// Large screens show each platform pixel as 2 x 2 host pixels unless told
+// otherwise, so that the logo and the texts keep their size.
+constexpr int kLargeScreenRows = 2160;
+
+int chooseScale(std::optional<int> given, int hostRows) {
+    if (given) return *given;
+    return hostRows >= kLargeScreenRows ? 2 : 1;
+}
+
+int desktopRows() {
+    SDL_DisplayMode mode;
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : 0;
+}
+
 // The area the full-screen window covers: every monitor, on X. A Wayland
 // compositor places a full-screen window on one output itself.
 SDL_Rect coveredArea() {
@@ -405,17 +456,18 @@ SDL_Rect coveredArea() {
 // window at the monitors' size that no window manager handles, so none is
 // waited for; on Wayland the compositor makes it full screen. Made hidden,
 // shown with the platform's first window.
-SDL_Window* openWindow(const SdlOptions& options, int* width, int* height) {
+SDL_Window* openWindow(const SdlOptions& options, int scale, int* width, int* height) {
     if (options.windowed) {
         *width = options.width.value_or(640);
         *height = options.height.value_or(480);
         return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, *width, *height, SDL_WINDOW_HIDDEN);
+                                SDL_WINDOWPOS_CENTERED, *width * scale, *height * scale,
+                                SDL_WINDOW_HIDDEN);
     }
     const SDL_Rect area = coveredArea();
-    if (area.w <= 0 || area.h <= 0) return nullptr;
-    *width = options.width.value_or(area.w);
-    *height = options.height.value_or(area.h);
+    if (area.w < scale || area.h < scale) return nullptr;
+    *width = options.width.value_or(area.w / scale);
+    *height = options.height.value_or(area.h / scale);
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (isWayland())
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -479,8 +531,10 @@ SdlStart startInHostWindow(const SdlOptions& options) {
     action.sa_handler = askTermination;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
-    return {std::make_unique<SdlBackend>(window, SdlBackend::Place::HostWindow, options.sink),
-            surface->w, surface->h, ""};
+    const int scale = std::min({chooseScale(options.scale, surface->h), surface->w, surface->h});
+    return {
+        std::make_unique<SdlBackend>(window, SdlBackend::Place::HostWindow, scale, options.sink),
+        surface->w / scale, surface->h / scale, ""};
 }
 
 SdlStart startSdlBackend(const SdlOptions& options) {
@@ -510,7 +564,9 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     if (isWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     int width = 0;
     int height = 0;
-    SDL_Window* window = openWindow(options, &width, &height);
+    const int scale =
+        chooseScale(options.scale, options.windowed ? desktopRows() : std::max(coveredArea().h, 0));
+    SDL_Window* window = openWindow(options, scale, &width, &height);
     if (!window) {
         std::fprintf(stderr, "talmir: no window can be opened: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -527,7 +583,7 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     }
     SDL_StartTextInput();
     const auto place = options.windowed ? SdlBackend::Place::Window : SdlBackend::Place::FullScreen;
-    return {std::make_unique<SdlBackend>(window, place, options.sink), width, height,
+    return {std::make_unique<SdlBackend>(window, place, scale, options.sink), width, height,
             displaySession()};
 }
 

@@ -12,6 +12,7 @@ namespace {
 // The largest screen side: the platform's coordinates are 16-bit, and a
 // screen must fit in memory without trouble.
 constexpr int kMaxScreenSide = 8192;
+constexpr uint32_t kMaxScale = 8;
 
 struct OptionError {
     std::string message;
@@ -97,7 +98,12 @@ void applyOption(std::string_view word, CommandLine& line) {
     auto takesNone = [&] {
         if (hasValue) throw OptionError{"option " + std::string(name) + " takes no value"};
     };
-    if (name == "--window-id") {
+    if (name == "--scale") {
+        needsValue();
+        const auto n = parseUnsigned(value);
+        if (!n || *n < 1 || *n > kMaxScale) badValue(name, value, "a whole number from 1 to 8");
+        c.scale = static_cast<int>(*n);
+    } else if (name == "--window-id") {
         needsValue();
         const auto id = parseWindowId(value);
         if (!id) badValue(name, value, "an X window: decimal or 0x hexadecimal");
@@ -211,6 +217,8 @@ std::string usageText() {
            "  --snapshot=FILE          write the screen as PNG when the program ends\n"
            "  --run-for=MS             headless: stop after MS ms of virtual time\n"
            "  --tick=N                 headless: the tick count at start (default 0)\n"
+           "  --scale=N                sdl: show each pixel as N x N (default: 2 from 2160\n"
+           "                           rows of the display up, else 1)\n"
            "  --window-id=ID           module mode: draw into the X window ID (decimal or\n"
            "                           0x hexadecimal) of a screen-saver daemon\n"
            "  --root                   module mode: draw into $XSCREENSAVER_WINDOW, else\n"

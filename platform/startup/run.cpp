@@ -105,6 +105,7 @@ ScreenSize installBackend(const Config& config, std::optional<display::Script> s
     }
     options.title = std::string(kernel::moduleDescription());
     options.hostWindow = config.hostWindow;
+    options.scale = config.scale;
     options.sink = userInput();
     display::SdlStart sdl = display::startSdlBackend(options);
     if (!sdl.backend) throw CannotStart{};  // startSdlBackend has said why

@@ -74,6 +74,12 @@ TEST(CommandLine, BadOptionOrValueEndsTheRunWithStatusTwoBeforeAnythingRuns) {
         {{"--script", "/s"}, "--script needs a value"},
         {{"--snapshot=", "/s"}, "--snapshot"},
         {{"--version=2"}, "--version takes no value"},
+        {{"--scale=0", "/s"}, "\"0\" for --scale"},
+        {{"--scale=9", "/s"}, "--scale"},
+        {{"--window-id=0x0", "/s"}, "\"0x0\" for --window-id"},
+        {{"--window-id=12ab", "/s"}, "--window-id"},
+        {{"--root=1", "/s"}, "--root takes no value"},
+        {{"--window-id=5", "/s"}, "need the sdl backend"},  // after --backend=headless
         {{"/s", "\xFF"}, "code page 932"},  // the argument text is not UTF-8
     };
     for (const BadLine& c : cases) {

@@ -1,0 +1,70 @@
+// Large screens: each platform pixel shows as N x N host pixels, 2 x 2 by
+// default from 2160 host rows up, with the pointer's positions mapped back;
+// --scale=1 keeps one host pixel for each.
+#include "saver_fixture.h"
+#include "support/scenario.h"
+
+#include <sstream>
+
+namespace {
+
+using namespace x_host;
+
+class OnA4KScreen : public OnXServer {
+protected:
+    ServerOptions serverOptions() const override { return {3840, 2160, {}}; }
+
+    // The platform screen's rectangle, from the trace of the ended run.
+    std::string platformScreen() const {
+        std::istringstream trace(testing_support::readFile(trace_));
+        std::string line;
+        while (std::getline(trace, line))
+            if (line.find(" window-show ") != std::string::npos) {
+                const size_t at = line.find("rect=");
+                return line.substr(at + 5, line.find(' ', at) - at - 5);
+            }
+        return "(no window shown)";
+    }
+};
+
+// True when every 2 x 2 block of the picture, from (0, 0) on, is one colour.
+bool inTwoByTwoBlocks(const Picture& p) {
+    for (int y = 0; y + 1 < p.height; y += 2)
+        for (int x = 0; x + 1 < p.width; x += 2) {
+            const uint32_t c = p.at(x, y);
+            if (p.at(x + 1, y) != c || p.at(x, y + 1) != c || p.at(x + 1, y + 1) != c) return false;
+        }
+    return true;
+}
+
+TEST_F(OnA4KScreen, TheDefaultShowsEachPixelAsTwoByTwoAndMapsThePointerBack) {
+    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+    XConnection x(display());
+    ASSERT_NE(x.get(), nullptr);
+    Picture screen;
+    ASSERT_TRUE(within(5s, [&] {
+        screen = capture(x.get());
+        return showsSprites(screen);
+    })) << programOutput();
+    EXPECT_TRUE(inTwoByTwoBlocks(screen)) << "platform pixels are not shown as 2 x 2";
+
+    // The saver closes at 4 platform pixels from its baseline: 8 host pixels.
+    xdotool({"mousemove", "1000", "1000"});
+    EXPECT_FALSE(program_->waitFor(500ms)) << programOutput();
+    xdotool({"mousemove", "1006", "1000"});
+    EXPECT_FALSE(program_->waitFor(500ms)) << "closed at 3 platform pixels\n" << programOutput();
+    xdotool({"mousemove", "1010", "1000"});
+    const auto status = program_->waitFor(5s);
+    ASSERT_TRUE(status) << "did not close at 5 platform pixels\n" << programOutput();
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(platformScreen(), "0,0,1920,1080");
+}
+
+TEST_F(OnA4KScreen, ScaleOneKeepsOneHostPixelForEach) {
+    startSaver({"--scale=1"});
+    ASSERT_FALSE(waitForWindow().empty()) << programOutput();
+    expectKeyCloses("a");
+    EXPECT_EQ(platformScreen(), "0,0,3840,2160");
+}
+
+}  // namespace
