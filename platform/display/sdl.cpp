@@ -543,6 +543,9 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A full-screen window has no frame to draw; the library for frames on
+    // Wayland would only add its own complaints to standard error.
+    if (!options.windowed) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     if (options.hostWindow) return startInHostWindow(options);
     if (!options.windowed) SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     const std::string drivers = displayDrivers();

@@ -74,15 +74,31 @@ TEST_F(UnderAWaylandCompositor, WithBothDisplaysSetTheCompositorIsUsed) {
     expectAnimationThatClosesOnAKey(environment);
 }
 
-TEST(WithoutAWayToPresent, TheSaverSaysSoInOneLineAndExitsWithTwo) {
+// Without OpenGL there is no way to present on Wayland (no direct path to a
+// window's pixels exists there), as with no compositor at all.
+TEST_F(UnderAWaylandCompositor, WithoutAWayToPresentTheSaverSaysSoInOneLineAndExitsWithTwo) {
     testing_support::TempDir runtime;
-    const testing_support::RunResult r = testing_support::runProgramRaw(
-        {"--windir=" + runtime.file("windows"), "/s"},
-        {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR=" + runtime.path().string()});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(std::count(r.standardError.begin(), r.standardError.end(), '\n'), 1)
-        << r.standardError;
-    EXPECT_EQ(r.standardError.rfind("talmir: ", 0), 0u) << r.standardError;
+    const struct {
+        const char* name;
+        std::vector<std::string> environment;
+    } cases[] = {
+        {"no OpenGL",
+         [&] {
+             auto e = compositor_->clientEnvironment();
+             e.push_back("SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1");
+             return e;
+         }()},
+        {"no compositor",
+         {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR=" + runtime.path().string()}},
+    };
+    for (const auto& c : cases) {
+        const testing_support::RunResult r = testing_support::runProgramRaw(
+            {"--windir=" + runtime.file("windows"), "/s"}, c.environment);
+        EXPECT_EQ(r.exitCode, 2) << c.name;
+        EXPECT_EQ(std::count(r.standardError.begin(), r.standardError.end(), '\n'), 1)
+            << c.name << ": " << r.standardError;
+        EXPECT_EQ(r.standardError.rfind("talmir: ", 0), 0u) << c.name << ": " << r.standardError;
+    }
 }
 
 }  // namespace
