@@ -135,12 +135,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCCREATE: {
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
             if (cs && cs->lpszName) onSetText(window, reinterpret_cast<LPARAM>(cs->lpszName));
-            forgetSystemMenu(window);  // a new window starts with the default menu
             return TRUE;
         }
-        case WM_NCDESTROY:
-            forgetSystemMenu(window);
-            return 0;
         case WM_CLOSE:
             DestroyWindow(window);
             return 0;

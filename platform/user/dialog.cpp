@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "core/trace.h"
@@ -24,7 +23,7 @@ namespace {
 
 namespace keys = dialog_keys;
 
-struct DialogState {
+struct DialogState : ClassData {
     DLGPROC procedure = nullptr;
     std::string templateName;
     bool ended = false;
@@ -37,23 +36,16 @@ struct DialogState {
     ModalLoop* loop = nullptr;
 };
 
-// A dialog's state lives beside its window and is made afresh when the
-// window is created, so a handle that names a new window never sees an
-// earlier one's state.
-std::unordered_map<HWND, std::unique_ptr<DialogState>>& dialogs() {
-    static std::unordered_map<HWND, std::unique_ptr<DialogState>> all;
-    return all;
-}
-
-// The state for the dialog being created, taken up at its WM_NCCREATE.
+// The state for the dialog being created, taken into its window record at
+// its WM_NCCREATE; it goes with the window.
 std::unique_ptr<DialogState>& pendingDialog() {
     static std::unique_ptr<DialogState> pending;
     return pending;
 }
 
 DialogState* dialogOf(HWND window) {
-    const auto it = dialogs().find(window);
-    return it == dialogs().end() || !find(window) ? nullptr : it->second.get();
+    const Window* w = find(window);
+    return w ? dynamic_cast<DialogState*>(w->classData.get()) : nullptr;
 }
 
 bool isPushButton(UINT code) {
@@ -277,9 +269,6 @@ void onNextDialogControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
 
 LRESULT defaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_NCDESTROY:
-            dialogs().erase(dialog);
-            return DefWindowProc(dialog, message, wParam, lParam);
         case DM_GETDEFID: {
             const DialogState* d = dialogOf(dialog);
             if (!d || d->ended || !d->defaultId) return 0;
@@ -510,7 +499,8 @@ void EndDialog(HWND dialog, int16_t result) {
 // says whether the dialog manager places the focus. So a procedure that
 // returns 1 to WM_NCACTIVATE(FALSE) refuses the deactivation.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE && pendingDialog()) dialogs()[dialog] = std::move(pendingDialog());
+    if (message == WM_NCCREATE && pendingDialog())
+        if (Window* w = find(dialog)) w->classData = std::move(pendingDialog());
     if (DialogState* d = dialogOf(dialog); d && d->procedure) {
         const BOOL handled = d->procedure(dialog, message, wParam, lParam);
         if (handled) return message == WM_INITDIALOG ? handled : 0;

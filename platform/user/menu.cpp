@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "user/controls/system_colours.h"
 #include "user/draw_text.h"
@@ -49,19 +48,15 @@ std::vector<MenuItem> defaultSystemMenu() {
     };
 }
 
-std::unordered_map<HWND, std::vector<MenuItem>>& ownCopies() {
-    static std::unordered_map<HWND, std::vector<MenuItem>> copies;
-    return copies;
-}
-
 bool hasSystemMenu(HWND window) {
     const Window* w = find(window);
     return w && (w->style & WS_SYSMENU);
 }
 
-std::vector<MenuItem>* ownCopy(HMENU menu) {
-    const auto it = ownCopies().find(static_cast<HWND>(static_cast<uint16_t>(menu)));
-    return it == ownCopies().end() ? nullptr : &it->second;
+// A system menu's handle is its window's handle value: the platform has no
+// other menus.
+Window* windowOfMenu(HMENU menu) {
+    return find(static_cast<HWND>(static_cast<uint16_t>(menu)));
 }
 
 // --- The popup ---
@@ -329,8 +324,8 @@ POINT popupPosition(HWND window, const Layout& size) {
 }  // namespace
 
 std::vector<MenuItem> systemMenuItems(HWND window) {
-    const auto it = ownCopies().find(window);
-    return it != ownCopies().end() && find(window) ? it->second : defaultSystemMenu();
+    const Window* w = find(window);
+    return w && w->systemMenu ? *w->systemMenu : defaultSystemMenu();
 }
 
 bool systemCommandEnabled(HWND window, UINT command) {
@@ -338,10 +333,6 @@ bool systemCommandEnabled(HWND window, UINT command) {
     for (const MenuItem& item : systemMenuItems(window))
         if (item.id == command) return item.enabled();
     return true;
-}
-
-void forgetSystemMenu(HWND window) {
-    ownCopies().erase(window);
 }
 
 void trackSystemMenu(HWND window) {
@@ -382,27 +373,26 @@ void trackSystemMenu(HWND window) {
 
 using namespace platform::user;
 
-// A window's system menu is named by the window's own handle value: the
-// platform has no other menus.
 HMENU GetSystemMenu(HWND window, BOOL revert) {
     if (!hasSystemMenu(window)) return HMENU{};
+    Window* w = find(window);
     if (revert) {
-        forgetSystemMenu(window);
+        w->systemMenu.reset();
         return HMENU{};
     }
-    auto& copies = ownCopies();
-    if (copies.find(window) == copies.end()) copies[window] = defaultSystemMenu();
+    if (!w->systemMenu) w->systemMenu = defaultSystemMenu();
     return static_cast<HMENU>(static_cast<uint16_t>(window));
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags) {
-    std::vector<MenuItem>* items = ownCopy(menu);
-    if (!items || !find(static_cast<HWND>(static_cast<uint16_t>(menu)))) return -1;
+    Window* w = windowOfMenu(menu);
+    if (!w || !w->systemMenu) return -1;
+    std::vector<MenuItem>& items = *w->systemMenu;
     MenuItem* item = nullptr;
     if (flags & kByPosition) {
-        if (id < items->size()) item = &(*items)[id];
+        if (id < items.size()) item = &items[id];
     } else {
-        for (MenuItem& candidate : *items)
+        for (MenuItem& candidate : items)
             if (candidate.id == id && !candidate.separator()) item = &candidate;
     }
     if (!item) return -1;

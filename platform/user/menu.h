@@ -27,10 +27,6 @@ std::vector<MenuItem> systemMenuItems(HWND window);
 // window without a system menu or without that item.
 bool systemCommandEnabled(HWND window, UINT command);
 
-// Drops a window's own copy of its system menu (its handle names a new
-// window from now on).
-void forgetSystemMenu(HWND window);
-
 // Opens the window's system menu at its system-menu box and runs it until an
 // item is chosen (posted to the window as WM_SYSCOMMAND) or it is dismissed.
 void trackSystemMenu(HWND window);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "display/backend.h"
 #include "platform.h"
 #include "user/icons.h"
+#include "user/menu.h"
 
 namespace platform::user {
 
@@ -29,7 +31,8 @@ struct WindowClass {
 };
 
 // What a system class keeps for each of its windows (a control's caret,
-// check state, text): made when the window is, gone with it.
+// check state, text; a dialog's state): made when the window is, gone with
+// it.
 struct ClassData {
     virtual ~ClassData() = default;
 };
@@ -54,6 +57,8 @@ struct Window {
     std::vector<HWND> children;  // top of the z-order first
     std::vector<uint8_t> extraBytes;
     std::unique_ptr<ClassData> classData;
+    // The window's own copy of its system menu, once GetSystemMenu made one.
+    std::optional<std::vector<MenuItem>> systemMenu;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool isTopmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
