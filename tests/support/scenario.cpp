@@ -107,7 +107,7 @@ std::vector<std::string> programEnvironment(const std::vector<std::string>& extr
 
 RunResult runProgramRaw(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& environment,
-                        const std::string& standardInput) {
+                        const std::string& standardInput, const std::string& executable) {
     int out[2], err[2], in[2];
     if (pipe(out) || pipe(err) || pipe(in)) return {};
     const pid_t child = fork();
@@ -122,7 +122,7 @@ RunResult runProgramRaw(const std::vector<std::string>& arguments,
         std::vector<char*> envp, argv;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string exe = TALMIR_EXE;
+        std::string exe = executable.empty() ? std::string(TALMIR_EXE) : executable;
         argv.push_back(exe.data());
         std::vector<std::string> args = arguments;
         for (auto& a : args) argv.push_back(a.data());
@@ -171,7 +171,7 @@ RunResult runProgram(const Scenario& scenario) {
     args.insert(args.end(), scenario.options.begin(), scenario.options.end());
     args.push_back("--");
     if (!scenario.arguments.empty()) args.push_back(scenario.arguments);
-    RunResult result = runProgramRaw(args, scenario.environment);
+    RunResult result = runProgramRaw(args, scenario.environment, "", scenario.executable);
     result.trace = parseTrace(readFile(tracePath));
     return result;
 }

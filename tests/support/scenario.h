@@ -39,6 +39,7 @@ struct Scenario {
     std::string windowsDirectory;          // empty: a fresh temporary one
     std::vector<std::string> environment;  // extra NAME=VALUE entries
     bool withScript = true;
+    std::string executable;  // empty: the saver (TALMIR_EXE)
 };
 
 RunResult runProgram(const Scenario& scenario);
@@ -47,9 +48,10 @@ RunResult runProgram(const Scenario& scenario);
 // display or a user's settings, plus `extra` NAME=VALUE entries.
 std::vector<std::string> programEnvironment(const std::vector<std::string>& extra);
 
-// Runs the program with exactly these arguments (no defaults added).
+// Runs the program (the saver, or `executable`) with exactly these arguments
+// (no defaults added).
 RunResult runProgramRaw(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& environment = {},
-                        const std::string& standardInput = "");
+                        const std::string& standardInput = "", const std::string& executable = "");
 
 }  // namespace testing_support
