@@ -74,7 +74,8 @@ void paintSystemMenuBox(HDC dc, const Rect& box) {
     fill(dc, {left, middle - 2, right, middle + 1}, sysColour(SysColour::ButtonHighlight));
 }
 
-// The caption's text, centred in the bar beside the system-menu box.
+// The caption's text, centred in the bar beside the system-menu box; a text
+// too long for the bar starts at its left, so its beginning shows.
 void paintCaptionText(HDC dc, const Window& w) {
     if (w.text.empty()) return;
     Rect bar = captionBar(w);
@@ -84,7 +85,10 @@ void paintCaptionText(HDC dc, const Window& w) {
                    static_cast<int16_t>(bar.right), static_cast<int16_t>(bar.bottom)};
     const COLORREF ink = w.activeLook ? sysColour(SysColour::CaptionText)
                                       : sysColour(SysColour::InactiveCaptionText);
-    drawTextInColour(dc, w.text, box, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, ink);
+    constexpr UINT kFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    const RECT extent = measureText(dc, w.text, box, kFormat);
+    const bool fits = extent.right - extent.left <= box.right - box.left;
+    drawTextInColour(dc, w.text, box, kFormat | (fits ? DT_CENTER : DT_LEFT), ink);
 }
 
 }  // namespace
