@@ -1,6 +1,7 @@
 // What the control tells its parent: the scroll codes of presses, holds,
 // Shift-presses and double-clicks, how the pressed half follows the cursor,
 // and that one press at a time runs and ends cleanly.
+#include "kernel/faults.h"
 #include "kernel/state.h"
 #include "spin_fixture.h"
 
@@ -279,6 +280,18 @@ TEST_F(SpinMessages, AParentThatEndsThePressWhileHandlingACodeLeavesNoTimerRunni
               (std::vector<Scroll>{{0, SB_LINEDOWN}, {200, SB_LINEDOWN}, {200, SB_ENDSCROLL}}));
     EXPECT_FALSE(platform::user::nextTimerDeadline(&deadline));
     EXPECT_TRUE(platform::kernel::state().procInstances.empty());
+}
+
+TEST_F(SpinMessages, WithoutAProcedureInstanceAPressStepsOnceAndStartsNoTimer) {
+    platform::faults::failAfter(platform::faults::Kind::ProcInstance, 0);
+    pressAt(at(control, 2), MouseButton::Left);
+    uint32_t deadline = 0;
+    EXPECT_FALSE(platform::user::nextTimerDeadline(&deadline)) << "no timer that nothing stops";
+    runUntil(400);
+    release(MouseButton::Left);
+    platform::faults::clearAll();
+    EXPECT_EQ(scrolls, (std::vector<Scroll>{{0, SB_LINEUP}})) << "no repeat ran, so none ends";
+    EXPECT_EQ(rowLooks(), kNoneShown);
 }
 
 }  // namespace
