@@ -361,11 +361,6 @@ bool isDialog(HWND window) {
     return dialogOf(window) != nullptr;
 }
 
-std::string dialogTemplateName(HWND window) {
-    const DialogState* d = dialogOf(window);
-    return d ? d->templateName : std::string{};
-}
-
 void traceDialogShown(HWND dialog) {
     const DialogState* d = dialogOf(dialog);
     const Window* w = find(dialog);

@@ -24,10 +24,8 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, 
 // returns EndDialog's result; -1 when the dialog is gone without it.
 int16_t runModalDialog(HWND dialog, HWND owner);
 
-// Whether a window is a dialog the manager made, and its template's name as
-// the trace gives it ("" for none).
+// Whether a window is a dialog the manager made.
 bool isDialog(HWND window);
-std::string dialogTemplateName(HWND window);
 
 // A dialog becoming visible, for the trace: dialog-show with its template,
 // caption and owner. A message box has no template and says messagebox
