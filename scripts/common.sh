@@ -5,7 +5,7 @@ set -euo pipefail
 TALMIR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TALMIR_BUILD=${TALMIR_BUILD:-$TALMIR_ROOT/build}
 
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev
                 binutils-mingw-w64-i686 unifont googletest libgtest-dev libbenchmark-dev)
 
 talmir_missing_packages() {

@@ -19,6 +19,7 @@
 #include "display/characters.h"
 #include "display/sdl.h"
 #include "display/sdl_keys.h"
+#include "display/sdl_wayland.h"
 #include "display/sdl_x11.h"
 #include "gdi/screen.h"
 
@@ -49,6 +50,9 @@ public:
     // Each platform pixel shows as `scale` x `scale` host pixels.
     SdlBackend(SDL_Window* window, Place place, int scale, InputSink sink)
         : window_(window), place_(place), scale_(scale), sink_(std::move(sink)) {}
+    void presentThrough(std::unique_ptr<wayland::ShmPresenter> presenter) {
+        shm_ = std::move(presenter);
+    }
     ~SdlBackend() override {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -79,6 +83,7 @@ private:
     SDL_Window* window_;
     Place place_;
     int scale_;
+    std::unique_ptr<wayland::ShmPresenter> shm_;  // Wayland: the picture goes this way
     bool mapped_ = false;  // the host window shows (from the platform's first window on)
     InputSink sink_;
     gdi::Screen* shown_ = nullptr;    // shown again when the host uncovers the window
@@ -142,8 +147,9 @@ void SdlBackend::present(gdi::Screen& screen) {
     shown_ = &screen;
     std::vector<Rect>& dirty = dirty_;
     screen.takeDirty(dirty);
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = shm_ ? shm_->image() : SDL_GetWindowSurface(window_);
     if (!surface) return;
+    if (shm_ && shm_->takeRemade()) wholeScreenPending_ = true;
     if (wholeScreenPending_) {
         // The window may be larger than the screen (full screen with --screen).
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -166,6 +172,15 @@ void SdlBackend::present(gdi::Screen& screen) {
             {area.left * scale_, area.top * scale_, area.width() * scale_, area.height() * scale_});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (shm_) {
+        // A buffer given to a surface that is not shown yet breaks the
+        // protocol; until then the picture is only kept.
+        if (!mapped_) return;
+        if (wholeScreenPending_) updated.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+        shm_->show(updated);
+        wholeScreenPending_ = false;
+        return;
+    }
     if (wholeScreenPending_) {
         SDL_UpdateWindowSurface(window_);
         wholeScreenPending_ = false;
@@ -561,10 +576,6 @@ SdlStart startSdlBackend(const SdlOptions& options) {
         std::fprintf(stderr, "talmir: no display can be opened: %s\n", SDL_GetError());
         return {};
     }
-    // Wayland offers no direct path to a window's pixels: SDL presents the
-    // window surface through a renderer there (software rendered without a
-    // GPU).
-    if (isWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     int width = 0;
     int height = 0;
     const int scale =
@@ -575,9 +586,14 @@ SdlStart startSdlBackend(const SdlOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {};
     }
+    // Wayland offers no direct path to a window's pixels: the picture goes
+    // through shared memory of our own there, else through SDL's renderer.
+    std::unique_ptr<wayland::ShmPresenter> shm =
+        isWayland() ? wayland::ShmPresenter::create(window) : nullptr;
+    if (isWayland() && !shm) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     // A window whose pixels cannot be had would leave the saver running
     // unseen and beyond closing.
-    if (!SDL_GetWindowSurface(window)) {
+    if (!shm && !SDL_GetWindowSurface(window)) {
         std::fprintf(stderr, "talmir: the screen cannot be shown on this display: %s\n",
                      SDL_GetError());
         SDL_DestroyWindow(window);
@@ -586,8 +602,9 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     }
     SDL_StartTextInput();
     const auto place = options.windowed ? SdlBackend::Place::Window : SdlBackend::Place::FullScreen;
-    return {std::make_unique<SdlBackend>(window, place, scale, options.sink), width, height,
-            displaySession()};
+    auto backend = std::make_unique<SdlBackend>(window, place, scale, options.sink);
+    if (shm) backend->presentThrough(std::move(shm));
+    return {std::move(backend), width, height, displaySession()};
 }
 
 }  // namespace platform::display

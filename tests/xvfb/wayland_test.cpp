@@ -74,20 +74,18 @@ TEST_F(UnderAWaylandCompositor, WithBothDisplaysSetTheCompositorIsUsed) {
     expectAnimationThatClosesOnAKey(environment);
 }
 
-// Without OpenGL there is no way to present on Wayland (no direct path to a
-// window's pixels exists there), as with no compositor at all.
+// Where SDL cannot make a window for the compositor (here: no OpenGL, which
+// SDL's Wayland windows need) or there is no compositor, nothing can be
+// shown: the saver says so in one line.
 TEST_F(UnderAWaylandCompositor, WithoutAWayToPresentTheSaverSaysSoInOneLineAndExitsWithTwo) {
     testing_support::TempDir runtime;
+    std::vector<std::string> withoutOpenGl = compositor_->clientEnvironment();
+    withoutOpenGl.push_back("SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1");
     const struct {
         const char* name;
         std::vector<std::string> environment;
     } cases[] = {
-        {"no OpenGL",
-         [&] {
-             auto e = compositor_->clientEnvironment();
-             e.push_back("SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1");
-             return e;
-         }()},
+        {"no OpenGL", withoutOpenGl},
         {"no compositor",
          {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR=" + runtime.path().string()}},
     };
