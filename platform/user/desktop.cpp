@@ -2,8 +2,8 @@
 // its own, so an area it gets back is filled with its colour at once.
 #include "gdi/dc.h"
 #include "gdi/screen.h"
-#include "user/controls/system_colours.h"
 #include "user/state.h"
+#include "user/system_colours.h"
 
 namespace platform::user {
 
@@ -12,7 +12,7 @@ void paintDesktop(const Region& area) {
     const HDC dc = gdi::openWindowDc(HWND{}, &area);
     const RECT whole{0, 0, static_cast<int16_t>(gdi::screen().width()),
                      static_cast<int16_t>(gdi::screen().height())};
-    const HBRUSH brush = CreateSolidBrush(controls::sysColour(controls::SysColour::Background));
+    const HBRUSH brush = CreateSolidBrush(sysColour(SysColour::Background));
     FillRect(dc, &whole, brush);
     DeleteObject(brush);
     gdi::closeDc(dc);

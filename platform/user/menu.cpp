@@ -9,12 +9,12 @@
 #include <memory>
 #include <optional>
 
-#include "user/controls/system_colours.h"
 #include "user/draw_text.h"
 #include "user/icons.h"
 #include "user/internal.h"
 #include "user/modal_loop.h"
 #include "user/state.h"
+#include "user/system_colours.h"
 
 namespace platform::user {
 
@@ -29,8 +29,6 @@ constexpr int kLeftPad = 16;
 constexpr int kRightPad = 16;
 constexpr int kKeyGap = 32;
 
-using controls::SysColour;
-using controls::sysColour;
 constexpr COLORREF kMenuColour = sysColour(SysColour::Menu);
 constexpr COLORREF kMenuText = sysColour(SysColour::MenuText);
 constexpr COLORREF kGrayText = sysColour(SysColour::GrayText);

@@ -5,16 +5,13 @@
 #include <algorithm>
 
 #include "gdi/dc.h"
-#include "user/controls/system_colours.h"
 #include "user/draw_text.h"
 #include "user/state.h"
+#include "user/system_colours.h"
 
 namespace platform::user {
 
 namespace {
-
-using controls::SysColour;
-using controls::sysColour;
 
 // Heights of the non-client parts, in pixels.
 constexpr int kCaptionHeight = 18;  // the caption bar and the line below it

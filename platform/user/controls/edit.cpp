@@ -14,9 +14,9 @@
 #include "user/controls/edit_buffer.h"
 #include "user/controls/notify.h"
 #include "user/controls/paint_kit.h"
-#include "user/controls/system_colours.h"
 #include "user/internal.h"
 #include "user/state.h"
+#include "user/system_colours.h"
 
 namespace platform::user::controls {
 

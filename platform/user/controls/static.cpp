@@ -7,8 +7,8 @@
 #include "user/controls/control_store.h"
 #include "user/controls/control_text.h"
 #include "user/controls/paint_kit.h"
-#include "user/controls/system_colours.h"
 #include "user/state.h"
+#include "user/system_colours.h"
 
 namespace platform::user::controls {
 

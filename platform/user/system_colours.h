@@ -1,10 +1,11 @@
 // The colours of the default scheme, under the names of the platform's
-// system-colour indices, so that every control draws from one table.
+// system-colour indices, so that the frames, menus, desktop, controls and
+// GetSysColor all draw from one table.
 #pragma once
 
 #include "platform.h"
 
-namespace platform::user::controls {
+namespace platform::user {
 
 enum class SysColour : int16_t {
     ScrollBar = 0,
@@ -63,4 +64,4 @@ constexpr COLORREF sysColour(SysColour index) {
     return RGB(0, 0, 0);
 }
 
-}  // namespace platform::user::controls
+}  // namespace platform::user
