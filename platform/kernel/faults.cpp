@@ -9,7 +9,7 @@ namespace platform::faults {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Kind>, 9> kKindNames{{
+constexpr std::array<std::pair<std::string_view, Kind>, 10> kKindNames{{
     {"globalalloc", Kind::GlobalAlloc},
     {"localalloc", Kind::LocalAlloc},
     {"procinstance", Kind::ProcInstance},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<std::string_view, Kind>, 9> kKindNames{{
     {"resource", Kind::Resource},
     {"createpalette", Kind::CreatePalette},
     {"profilereplace", Kind::ProfileReplace},
+    {"winhelp", Kind::WinHelp},
 }};
 
 // Successes left for each kind; empty when the kind is not armed.

@@ -7,7 +7,7 @@
 //   TALMIR_FAULTS="kind:n,kind:n"      e.g. "globalalloc:3,timer:0"
 // Each entry is failAfter(kind, n). Kinds are the names below in lower case:
 // globalalloc, localalloc, procinstance, timer, createwindow, registerclass,
-// resource, createpalette, profilereplace. Unknown kinds and malformed
+// resource, createpalette, profilereplace, winhelp. Unknown kinds and malformed
 // entries are ignored.
 #pragma once
 
@@ -25,6 +25,7 @@ enum class Kind {
     Resource,  // FindResource / LoadResource, as the program calls them
     CreatePalette,
     ProfileReplace,  // a profile write dies between writing its new file and the rename
+    WinHelp,         // the help viewer cannot be started
 };
 
 void failAfter(Kind kind, int successes);

@@ -84,8 +84,17 @@ void announceEndlessRun(const Config& config) {
                  why, static_cast<long>(getpid()));
 }
 
+// The argument texts that start the saver itself; every other one opens its
+// configuration dialog, which the sdl backend shows in a normal window.
+bool startsTheSaver(const std::string& argumentText) {
+    for (const char* text : {"/s", "-s", "s"})
+        if (lstrcmpi(argumentText.c_str(), text) == 0) return true;
+    return false;
+}
+
 // The backend first: the sdl one learns the screen's size from the host.
-ScreenSize installBackend(const Config& config, std::optional<display::Script> script) {
+ScreenSize installBackend(const Config& config, const std::string& argumentText,
+                          std::optional<display::Script> script) {
     if (config.backend == BackendKind::Headless) {
         using Pace = display::HeadlessBackend::Pace;
         // Nothing but the program ends such a run: it keeps to real time,
@@ -98,8 +107,8 @@ ScreenSize installBackend(const Config& config, std::optional<display::Script> s
         return {config.screenWidth, config.screenHeight, ""};
     }
     display::SdlOptions options;
-    options.windowed = config.windowed;
-    if (config.windowed || config.screenGiven) {
+    options.windowed = config.windowed || !startsTheSaver(argumentText);
+    if (options.windowed || config.screenGiven) {
         options.width = config.screenWidth;
         options.height = config.screenHeight;
     }
@@ -134,7 +143,7 @@ int startAndRun(const Config& config, const std::string& argumentText, EntryFunc
     const std::string& windowsDirectory = makeWindowsDirectory(config);
     if (!trace::open(config.tracePath))
         throw CannotStart{"cannot write the trace \"" + config.tracePath + "\""};
-    const ScreenSize size = installBackend(config, std::move(script));
+    const ScreenSize size = installBackend(config, argumentText, std::move(script));
     gdi::createScreen(size.width, size.height, config.display);
     trace::Event("start").utf8("cmdline", argumentText);
     // In module mode the daemon decides what runs (its preview and its saver
