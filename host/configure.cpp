@@ -16,7 +16,12 @@ constexpr int16_t kProtectBox = 108;
 constexpr int16_t kPasswordButtonId = 109;
 constexpr WORD kHelpCommand = 110;  // answered though no control carries it
 
-const char kHelpPlaceholder[] = "WinHelp()呼び出しをここに挿入してください。";
+// "WinHelp()呼び出しをここに挿入してください。" in code page 932, the
+// character set of every text the program shows.
+const char kHelpPlaceholder[] =
+    "WinHelp()"
+    "\x8C\xC4\x82\xD1\x8F\x6F\x82\xB5\x82\xF0\x82\xB1\x82\xB1\x82\xC9\x91\x7D\x93\xFC\x82\xB5\x82"
+    "\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
 
 void ShowHelpPlaceholder(HWND hDlg) {
     MessageBox(hDlg, kHelpPlaceholder, productTitle, MB_OK);

@@ -6,7 +6,6 @@
 #include "host/settings.h"
 #include "password/encoding.h"
 
-
 char storedPassword[21] = "";
 WORD changeImeWasEnabled = 0;
 WORD helpShown = 0;

@@ -83,9 +83,9 @@ const HelpTopics* findHelpFile(std::string_view name) {
     const size_t slash = name.find_last_of("\\/:");
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
     if (!equalsIgnoringCase(name, "control.hlp")) return nullptr;
-    static const std::optional<HelpTopics> controlPanelHelp = parseHelpFile(
-        {reinterpret_cast<const char*>(talmir_help_start),
-         static_cast<size_t>(talmir_help_end - talmir_help_start)});
+    static const std::optional<HelpTopics> controlPanelHelp =
+        parseHelpFile({reinterpret_cast<const char*>(talmir_help_start),
+                       static_cast<size_t>(talmir_help_end - talmir_help_start)});
     return controlPanelHelp ? &*controlPanelHelp : nullptr;
 }
 

@@ -69,8 +69,7 @@ void registerViewerClass() {
 
 }  // namespace
 
-bool showHelpTopic(const std::string& caption, const std::string& title,
-                   const std::string& text) {
+bool showHelpTopic(const std::string& caption, const std::string& title, const std::string& text) {
     Viewer& v = viewer();
     v.title = title;
     v.text = text;
@@ -87,8 +86,8 @@ bool showHelpTopic(const std::string& caption, const std::string& title,
     const int16_t width = std::min<int16_t>(kWidth, screenWidth);
     const int16_t height = std::min<int16_t>(kHeight, screenHeight);
     const int16_t x = static_cast<int16_t>(std::max(0, screenWidth - width - kMargin));
-    v.window = CreateWindow(kClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                            x, kMargin, width, height, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    v.window = CreateWindow(kClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, x,
+                            kMargin, width, height, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
     if (!IsWindow(v.window)) {
         v.window = HWND{};
         return false;

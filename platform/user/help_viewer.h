@@ -11,8 +11,7 @@ namespace platform::user {
 // Shows the topic (texts in code page 932) in the viewer, opening it when it
 // is not open. The viewer does not take the activation: the program that
 // asked keeps the keyboard. True when the viewer is on the screen.
-bool showHelpTopic(const std::string& caption, const std::string& title,
-                   const std::string& text);
+bool showHelpTopic(const std::string& caption, const std::string& title, const std::string& text);
 // Closes the viewer when it is open.
 void closeHelpViewer();
 // The viewer's window; 0 when it is closed.

@@ -43,10 +43,13 @@ TEST(RunModes, ArgumentTextChoosesTheMode) {
     for (const Case& c : cases) {
         Scenario s;
         s.arguments = c.argument;
-        s.script = kCloseByMoving;
+        // Escape cancels the configuration dialog.
+        s.script = c.saver ? kCloseByMoving : "key Escape\n";
         const RunResult r = runProgram(s);
         SCOPED_TRACE(std::string("argument \"") + c.argument + "\"");
         EXPECT_EQ(showsSaverWindow(r), c.saver);
+        const auto* dialog = r.first("dialog-show");
+        EXPECT_EQ(dialog ? dialog->field("template") : "", c.saver ? "" : "2003");
         // Saver mode ends with 0, configuration mode with 1.
         EXPECT_EQ(r.exitCode, c.saver ? 0 : 1) << r.standardError;
         ASSERT_NE(r.first("exit"), nullptr);

@@ -27,6 +27,16 @@ std::string unquote(const std::string& quoted) {
     return out;
 }
 
+std::string drain(int fd) {
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    return out;
+}
+
+}  // namespace
+
 std::vector<TraceLine> parseTrace(const std::string& content) {
     std::vector<TraceLine> lines;
     std::istringstream in(content);
@@ -45,16 +55,6 @@ std::vector<TraceLine> parseTrace(const std::string& content) {
     }
     return lines;
 }
-
-std::string drain(int fd) {
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-    return out;
-}
-
-}  // namespace
 
 std::string TraceLine::field(const std::string& name) const {
     const std::string key = " " + name + "=";

@@ -44,6 +44,9 @@ struct Scenario {
 
 RunResult runProgram(const Scenario& scenario);
 
+// The lines of a trace file's content.
+std::vector<TraceLine> parseTrace(const std::string& content);
+
 // This process's environment without what would let the program find a real
 // display or a user's settings, plus `extra` NAME=VALUE entries.
 std::vector<std::string> programEnvironment(const std::vector<std::string>& extra);
