@@ -102,6 +102,10 @@ void closeHelpViewer() {
     viewer().window = HWND{};
 }
 
+void forgetHelpViewer() {
+    viewer() = Viewer{};
+}
+
 HWND helpViewerWindow() {
     return IsWindow(viewer().window) ? viewer().window : HWND{};
 }

@@ -16,5 +16,7 @@ bool showHelpTopic(const std::string& caption, const std::string& title, const s
 void closeHelpViewer();
 // The viewer's window; 0 when it is closed.
 HWND helpViewerWindow();
+// Forgets the viewer without closing it: its window went with USER's reset.
+void forgetHelpViewer();
 
 }  // namespace platform::user

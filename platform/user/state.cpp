@@ -1,5 +1,6 @@
 // USER's state in one place, and the one reset that puts all of it back.
 #include "user/state.h"
+#include "user/help_viewer.h"
 #include "user/internal.h"
 
 namespace platform::user {
@@ -27,6 +28,7 @@ void reset() {
     const uint32_t generation = s.layoutGeneration;
     s = State{};
     s.layoutGeneration = generation + 1;
+    forgetHelpViewer();
 }
 
 }  // namespace platform::user
