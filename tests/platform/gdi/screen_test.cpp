@@ -1,13 +1,13 @@
 // The screen: its starting system palette, RGB read-back on both device
 // kinds, dirty-area bookkeeping and PNG snapshots.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "gdi_fixture.h"
+#include "support/picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -114,22 +114,6 @@ TEST(ScreenDirty, ManySeparateAreasCollapseIntoTheirBoundingBox) {
     EXPECT_EQ(box, (Rect{0, 0, 362, 362}));
 }
 
-// Reads a PNG back as 0xRRGGBB pixels; empty when it is not an 8-bit RGB PNG.
-std::vector<uint32_t> readPng(const std::string& path, int* width, int* height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
-    *width = static_cast<int>(image.width);
-    *height = static_cast<int>(image.height);
-    std::vector<uint32_t> pixels;
-    for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-        pixels.push_back(rgb(bytes[i], bytes[i + 1], bytes[i + 2]));
-    return pixels;
-}
-
 TEST(ScreenSnapshot, WritesTheScreenAsRgbPng) {
     testing_support::TempDir dir;
     for (DisplayKind kind : {DisplayKind::Palette, DisplayKind::TrueColor}) {
@@ -143,13 +127,12 @@ TEST(ScreenSnapshot, WritesTheScreenAsRgbPng) {
         }
         const std::string path = dir.file("shot.png");
         ASSERT_TRUE(platform::gdi::writeSnapshot(s, path.c_str()));
-        int width = 0, height = 0;
-        const std::vector<uint32_t> pixels = readPng(path, &width, &height);
-        ASSERT_EQ(width, 5);
-        ASSERT_EQ(height, 3);
-        EXPECT_EQ(pixels[0], rgb(255, 255, 255));
-        EXPECT_EQ(pixels[1], 0u);
-        EXPECT_EQ(pixels[2 * 5 + 4], rgb(0, 0, 255));
+        const testing_support::Picture shot = testing_support::readPicture(path);
+        ASSERT_EQ(shot.width, 5);
+        ASSERT_EQ(shot.height, 3);
+        EXPECT_EQ(shot.at(0, 0), rgb(255, 255, 255));
+        EXPECT_EQ(shot.at(1, 0), 0u);
+        EXPECT_EQ(shot.at(4, 2), rgb(0, 0, 255));
     }
 }
 
