@@ -10,9 +10,9 @@
 #include "controls/spin_arrow.h"
 #include "core/clock.h"
 #include "display/backend.h"
-#include "gdi/screen.h"
 #include "support/fake_backend.h"
 #include "support/message_recorder.h"
+#include "support/screen_text.h"
 #include "user/internal.h"
 #include "user/state.h"
 
@@ -136,18 +136,7 @@ protected:
     // --- The screen ---
     // The control's client area: '#' black, '.' the face colour, '?' else.
     static std::vector<std::string> picture(HWND w) {
-        const platform::Rect client = platform::user::clientAreaOnScreen(w);
-        const platform::gdi::Screen& s = platform::gdi::screen();
-        std::vector<std::string> rows;
-        for (int y = client.top; y < client.bottom; ++y) {
-            std::string row;
-            for (int x = client.left; x < client.right; ++x) {
-                const uint32_t p = s.rgbAt(x, y);
-                row += p == 0 ? '#' : p == 0xC0C0C0 ? '.' : '?';
-            }
-            rows.push_back(row);
-        }
-        return rows;
+        return testing_support::screenText(platform::user::clientAreaOnScreen(w), 0xC0C0C0);
     }
 
     HWND parent{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gdi_fixture.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -15,17 +16,7 @@ using platform::DisplayKind;
 // The screen's pixels of the area (0, 0) to (width, height): '#' black,
 // '.' white, '?' anything else.
 std::vector<std::string> picture(int width, int height) {
-    std::vector<std::string> rows;
-    const platform::gdi::Screen& s = platform::gdi::screen();
-    for (int y = 0; y < height; ++y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = s.rgbAt(x, y);
-            row += p == 0 ? '#' : p == 0xFFFFFF ? '.' : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return testing_support::screenText(platform::Rect{0, 0, width, height}, 0xFFFFFF);
 }
 
 // A white true-colour screen and a context of all of it.
