@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/cp932.h"
+#include "core/little_endian.h"
 
 namespace platform::kernel {
 
@@ -25,7 +26,7 @@ public:
 
     uint16_t word() {
         if (!ok_ || at_ + 2 > end_) return fail();
-        const uint16_t value = static_cast<uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8));
+        const uint16_t value = readWord(bytes_, at_);
         at_ += 2;
         return value;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/cp932.h"
+#include "core/little_endian.h"
 #include "kernel/faults.h"
 #include "kernel/memory.h"
 #include "kernel/module.h"
@@ -44,14 +45,13 @@ std::u16string stringResource(UINT id) {
     size_t at = 0;
     for (size_t index = 0; index <= id % kStringsPerBlock; ++index) {
         if (at + 2 > block->size()) return {};
-        const size_t length = (*block)[at] | ((*block)[at + 1] << 8);
+        const size_t length = readWord(*block, at);
         at += 2;
         if (at + 2 * length > block->size()) return {};
         if (index == id % kStringsPerBlock) {
             std::u16string text(length, u'\0');
             for (size_t i = 0; i < length; ++i)
-                text[i] =
-                    static_cast<char16_t>((*block)[at + 2 * i] | ((*block)[at + 2 * i + 1] << 8));
+                text[i] = static_cast<char16_t>(readWord(*block, at + 2 * i));
             return text;
         }
         at += 2 * length;

@@ -5,6 +5,7 @@
 #include "user/dialog_template.h"
 
 #include "core/cp932.h"
+#include "core/little_endian.h"
 
 namespace platform::user {
 
@@ -25,7 +26,7 @@ public:
 
     uint16_t word() {
         need(2);
-        const uint16_t value = static_cast<uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8));
+        const uint16_t value = readWord(bytes_, at_);
         at_ += 2;
         return value;
     }
@@ -64,9 +65,7 @@ public:
         at_ += count;
     }
     void alignToDword() { skip((4 - at_ % 4) % 4); }
-    uint16_t peekWord() const {
-        return static_cast<uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8));
-    }
+    uint16_t peekWord() const { return readWord(bytes_, at_); }
     bool atEnd() const { return at_ >= bytes_.size(); }
 
 private:

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "core/little_endian.h"
 #include "kernel/module.h"
 #include "kernel/resources.h"
 #include "user/state.h"
@@ -31,14 +32,6 @@ constexpr uint16_t kGroupIconType = 14;
 constexpr uint16_t kProgramHandleBase = 0x0100;
 constexpr int kIconSize = 32;
 
-uint16_t word(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-uint32_t dword(std::span<const uint8_t> bytes, size_t at) {
-    return word(bytes, at) | (static_cast<uint32_t>(word(bytes, at + 2)) << 16);
-}
-
 // --- The program's icons -----------------------------------------------------
 
 // The icon of a group that suits a 32 x 32, 16-colour display best: that
@@ -46,31 +39,32 @@ uint32_t dword(std::span<const uint8_t> bytes, size_t at) {
 std::optional<uint16_t> chooseGroupMember(std::span<const uint8_t> group) {
     constexpr size_t kHeader = 6;
     constexpr size_t kEntry = 14;
-    if (group.size() < kHeader || word(group, 0) != 0 || word(group, 2) != 1) return std::nullopt;
-    const size_t count = word(group, 4);
+    if (group.size() < kHeader || readWord(group, 0) != 0 || readWord(group, 2) != 1)
+        return std::nullopt;
+    const size_t count = readWord(group, 4);
     if (count == 0 || group.size() < kHeader + count * kEntry) return std::nullopt;
     std::optional<uint16_t> sameSize;
     for (size_t i = 0; i < count; ++i) {
         const size_t at = kHeader + i * kEntry;
         const bool size32 = group[at] == kIconSize && group[at + 1] == kIconSize;
-        const uint16_t bits = word(group, at + 6);
-        const uint16_t id = word(group, at + 12);
+        const uint16_t bits = readWord(group, at + 6);
+        const uint16_t id = readWord(group, at + 12);
         if (size32 && (bits == 4 || group[at + 2] == 16)) return id;
         if (size32 && !sameSize) sameSize = id;
     }
-    return sameSize ? sameSize : word(group, kHeader + 12);
+    return sameSize ? sameSize : readWord(group, kHeader + 12);
 }
 
 // An icon image resource: a DIB header whose height counts both masks,
 // its colour table, the colour (XOR) rows and the AND mask rows, bottom-up.
 std::optional<IconImage> decodeIconResource(std::span<const uint8_t> data) {
     constexpr size_t kInfoHeader = 40;
-    if (data.size() < kInfoHeader || dword(data, 0) < kInfoHeader) return std::nullopt;
-    const auto width = static_cast<int32_t>(dword(data, 4));
-    const auto doubleHeight = static_cast<int32_t>(dword(data, 8));
-    const uint16_t bits = word(data, 14);
-    const uint32_t compression = dword(data, 16);
-    const uint32_t colorsUsed = dword(data, 32);
+    if (data.size() < kInfoHeader || readDword(data, 0) < kInfoHeader) return std::nullopt;
+    const auto width = static_cast<int32_t>(readDword(data, 4));
+    const auto doubleHeight = static_cast<int32_t>(readDword(data, 8));
+    const uint16_t bits = readWord(data, 14);
+    const uint32_t compression = readDword(data, 16);
+    const uint32_t colorsUsed = readDword(data, 32);
     if (width < 1 || width > 256 || doubleHeight < 2 || doubleHeight > 512 || doubleHeight % 2 ||
         compression != 0 || (bits != 1 && bits != 4 && bits != 8))
         return std::nullopt;
@@ -79,7 +73,7 @@ std::optional<IconImage> decodeIconResource(std::span<const uint8_t> data) {
     const int height = doubleHeight / 2;
     const size_t colorStride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     const size_t maskStride = ((static_cast<size_t>(width) + 31) / 32) * 4;
-    const size_t colorsAt = dword(data, 0);
+    const size_t colorsAt = readDword(data, 0);
     const size_t xorAt = colorsAt + colorCount * 4;
     const size_t andAt = xorAt + colorStride * height;
     if (andAt + maskStride * height > data.size()) return std::nullopt;
