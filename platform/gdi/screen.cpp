@@ -27,11 +27,6 @@ bool worthMerging(const Rect& a, const Rect& b) {
     return touches(a, b) && area(boundingBox(a, b)) <= area(a) + area(b);
 }
 
-uint32_t packRgb(const PALETTEENTRY& e) {
-    return (static_cast<uint32_t>(e.peRed) << 16) | (static_cast<uint32_t>(e.peGreen) << 8) |
-           e.peBlue;
-}
-
 }  // namespace
 
 Screen::Screen(int width, int height, DisplayKind kind)

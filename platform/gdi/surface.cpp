@@ -16,9 +16,7 @@ Surface::Surface(int width, int height, PixelFormat format, const ColourTable* c
 uint32_t Surface::rgbAt(int x, int y) const {
     if (!bounds().contains(x, y)) return 0;
     if (!hasPalette()) return rgbRow(y)[x];
-    const PALETTEENTRY& e = colours_->entries[indexRow(y)[x]];
-    return (static_cast<uint32_t>(e.peRed) << 16) | (static_cast<uint32_t>(e.peGreen) << 8) |
-           e.peBlue;
+    return packRgb(colours_->entries[indexRow(y)[x]]);
 }
 
 }  // namespace platform::gdi

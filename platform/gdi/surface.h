@@ -23,6 +23,12 @@ struct ColourTable {
     uint32_t generation = 1;
 };
 
+// A colour table entry as an Rgb32 pixel.
+inline uint32_t packRgb(const PALETTEENTRY& e) {
+    return (static_cast<uint32_t>(e.peRed) << 16) | (static_cast<uint32_t>(e.peGreen) << 8) |
+           e.peBlue;
+}
+
 class Surface {
 public:
     // `colours` is needed by Index8 surfaces only (null for Rgb32 ones) and
