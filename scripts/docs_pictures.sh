@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of the unlock prompt and the wrong-password
+# notice over the running animation, from headless runs of the program:
+# docs/unlock-prompt.png and docs/wrong-password.png.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+talmir_install "${BUILD_PACKAGES[@]}"
+talmir_build talmir
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$TALMIR_ROOT/docs"
+
+# Protection on, with the stored form of the password "k9!". The section and
+# key of the password are code page 932 bytes.
+printf '[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n[\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b]\r\n\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68=h#R\r\n' \
+    >"$work/control.ini"
+
+# The animation runs for two seconds, a key brings up the prompt, and a wrong
+# password typed into it brings up the notice.
+cat >"$work/script" <<SCRIPT
+wait 4000
+key Space
+wait 600
+type secret
+wait 20
+snapshot $TALMIR_ROOT/docs/unlock-prompt.png
+key Return
+wait 600
+snapshot $TALMIR_ROOT/docs/wrong-password.png
+SCRIPT
+
+status=0
+"$TALMIR_BUILD/talmir" --backend=headless --windir="$work" --screen=640x480 --tick=0 \
+    --script="$work/script" /s || status=$?
+# 3: the script ran out with the saver still up, as it should.
+if [ "$status" -ne 3 ]; then
+    echo "the headless run ended with $status" >&2
+    exit 1
+fi
+echo "Wrote docs/unlock-prompt.png and docs/wrong-password.png"
