@@ -5,6 +5,10 @@
 // ran, the spacing of the frames as they reach the X server (a preloaded
 // shim notes each window-surface update), and the peak resident memory.
 //
+// SaverWithPromptUnderXvfb: the same with password protection on; a key at
+// 1 s opens the unlock prompt, which stays open over the animation until the
+// password closes the saver at the end.
+//
 // StartToFirstFrameHeadless: `talmir --backend=headless --run-for=60 /s`
 // from exec to exit; the first frame is due at 50 ms of virtual time, which
 // passes at once, so this bounds the time to the first frame from above.
@@ -145,7 +149,16 @@ long long NowNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-void SaverUnderXvfb(benchmark::State& state) {
+// Protection on, with the stored form of the password "k9!"; the section and
+// key of the password are code page 932 bytes.
+const char* const kProtectedIni =
+    "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n"
+    "[\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b]\r\n"
+    "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68=h#R\r\n";
+
+enum class Prompt { None, Open };
+
+void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
     auto xvfb = FindOnPath("Xvfb");
     auto xdotool = FindOnPath("xdotool");
     if (!xvfb || !xdotool) {
@@ -161,22 +174,58 @@ void SaverUnderXvfb(benchmark::State& state) {
         WorkDir dir;
         std::string frames = dir.file("frames.txt");
         const std::vector<std::string> display = {"DISPLAY=" + server.display()};
+        if (prompt == Prompt::Open) {
+            std::filesystem::create_directories(dir.file("windows"));
+            std::ofstream(dir.file("windows") + "/control.ini", std::ios::binary) << kProtectedIni;
+        }
         long long started = NowNs();
         pid_t saver = Spawn({TALMIR_EXE, "--backend=sdl", "--windir=" + dir.file("windows"), "/s"},
                             {"DISPLAY=" + server.display(), "LD_PRELOAD=" FRAME_CLOCK_SHIM,
                              "TALMIR_FRAME_LOG=" + frames});
-        // The steady state: from 2 s in, when start-up is long over.
-        std::this_thread::sleep_for(2s);
+        if (prompt == Prompt::Open) {
+            std::this_thread::sleep_for(1s);
+            pid_t key = Spawn({*xdotool, "key", "a"}, display);
+            waitpid(key, nullptr, 0);
+            std::this_thread::sleep_for(1s);
+        } else {
+            // The steady state: from 2 s in, when start-up is long over.
+            std::this_thread::sleep_for(2s);
+        }
         double steadyFrom = ProcessCpuSeconds(saver);
         long long steadyStart = NowNs();
         std::this_thread::sleep_for(kRunTime - 2s);
         double steadyCpu = ProcessCpuSeconds(saver) - steadyFrom;
         double steadyWall = double(NowNs() - steadyStart) / 1e9;
-        pid_t key = Spawn({*xdotool, "key", "a"}, display);
-        waitpid(key, nullptr, 0);
+        auto runTool = [&](const std::vector<std::string>& words) {
+            std::vector<std::string> argv{*xdotool};
+            argv.insert(argv.end(), words.begin(), words.end());
+            pid_t tool = Spawn(argv, display);
+            waitpid(tool, nullptr, 0);
+        };
+        if (prompt == Prompt::Open) {
+            // Still running: the key opened the prompt rather than closing the saver.
+            if (waitpid(saver, nullptr, WNOHANG) != 0) {
+                state.SkipWithError("the saver closed without a prompt");
+                return;
+            }
+            runTool({"type", "--delay", "30", "k9!"});
+            runTool({"key", "Return"});
+        } else {
+            runTool({"key", "a"});
+        }
         int status = 0;
         rusage usage{};
-        wait4(saver, &status, 0, &usage);
+        // A saver that does not close within 10 s is ended, and the run fails.
+        const auto deadline = SteadyClock::now() + 10s;
+        while (wait4(saver, &status, WNOHANG, &usage) == 0) {
+            if (SteadyClock::now() > deadline) {
+                kill(saver, SIGKILL);
+                wait4(saver, &status, 0, &usage);
+                state.SkipWithError("the saver did not close");
+                return;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
         long long ended = NowNs();
 
         std::vector<long long> stamps = ReadStamps(frames);
@@ -210,6 +259,14 @@ void SaverUnderXvfb(benchmark::State& state) {
     }
 }
 
+void SaverUnderXvfb(benchmark::State& state) {
+    RunSaverUnderXvfb(state, Prompt::None);
+}
+
+void SaverWithPromptUnderXvfb(benchmark::State& state) {
+    RunSaverUnderXvfb(state, Prompt::Open);
+}
+
 void StartToFirstFrameHeadless(benchmark::State& state) {
     WorkDir dir;
     const std::string windir = dir.file("windows");
@@ -222,6 +279,7 @@ void StartToFirstFrameHeadless(benchmark::State& state) {
 }
 
 BENCHMARK(SaverUnderXvfb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SaverWithPromptUnderXvfb)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(StartToFirstFrameHeadless)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

@@ -60,6 +60,11 @@ TEST_F(UnlockOnXServer, MouseBringsThePromptAndOnlyTheRightPasswordEndsTheSaver)
     const auto status = program_->waitFor(10s);
     ASSERT_TRUE(status) << "the right password did not end the saver\n" << programOutput();
     EXPECT_EQ(*status, 0) << programOutput();
+    // What was typed into the field is in neither the trace nor the output.
+    const std::string written =
+        testing_support::readFile(trace_) + testing_support::readFile(dir_.file("output.txt"));
+    for (const char* typed : {"wrong", "WRONG", "k9!", "K9!", "h#R"})
+        EXPECT_EQ(written.find(typed), std::string::npos) << typed;
 }
 
 }  // namespace
