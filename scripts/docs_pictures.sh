@@ -16,7 +16,7 @@ mkdir -p "$TALMIR_ROOT/docs"
 printf '[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n[\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b]\r\n\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68=h#R\r\n' \
     >"$work/control.ini"
 
-# The animation runs for two seconds, a key brings up the prompt, and a wrong
+# The animation runs for four seconds, a key brings up the prompt, and a wrong
 # password typed into it brings up the notice.
 cat >"$work/script" <<SCRIPT
 wait 4000
