@@ -3,7 +3,9 @@
 #include <thread>
 
 #include "core/clock.h"
+#include "core/trace.h"
 #include "gdi/screen.h"
+#include "kernel/file_replace.h"
 
 namespace platform::display {
 
@@ -17,6 +19,19 @@ uint64_t msUntil(uint32_t tick) {
 
 void advanceBy(uint64_t ms) {
     if (ms > 0) clock().advanceTo(clock().now() + static_cast<uint32_t>(ms));
+}
+
+// Files a script copies are settings and the like, never large.
+constexpr size_t kMaxCopyBytes = 4u * 1024u * 1024u;
+
+// Replaces `to` whole, the way the platform writes its own files, so that a
+// reader sees the old file or the new one. A source that cannot be read
+// leaves `to` alone; the trace says which happened.
+void copyFile(const std::string& from, const std::string& to) {
+    const kernel::FileRead read = kernel::readWholeFile(from, kMaxCopyBytes);
+    const bool ok = read.status == kernel::FileRead::Status::Read &&
+                    kernel::replaceFile(kernel::replacedPath(to), read.bytes);
+    trace::Event("script-copy").utf8("from", from).utf8("to", to).num("ok", ok ? 1 : 0);
 }
 
 }  // namespace
@@ -62,6 +77,9 @@ HeadlessBackend::Step HeadlessBackend::runCommand(const ScriptCommand& command) 
             return Step::Continue;
         case ScriptCommand::Kind::Snapshot:
             if (shown_) gdi::writeSnapshot(*shown_, command.path.c_str());
+            return Step::Continue;
+        case ScriptCommand::Kind::Copy:
+            copyFile(command.from, command.path);
             return Step::Continue;
         case ScriptCommand::Kind::MoveBy: {
             const POINT at = sink_.cursor();

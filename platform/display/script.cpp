@@ -276,6 +276,14 @@ ScriptCommand parseSnapshot(const Line& l) {
     return c;
 }
 
+ScriptCommand parseCopy(const Line& l) {
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::Copy;
+    c.from = std::string(l.arg(0));
+    c.path = std::string(l.arg(1));
+    return c;
+}
+
 ScriptCommand parseFocusOut(const Line&) {
     return inputCommand({event(Kind::FocusLost)});
 }
@@ -314,6 +322,7 @@ constexpr CommandRule kCommands[] = {
     {"focus-out", "focus-out", 0, 0, parseFocusOut},
     {"focus-in", "focus-in", 0, 0, parseFocusIn},
     {"syscommand", "syscommand screensave|close|0xNNNN", 1, 1, parseSysCommand},
+    {"copy", "copy FROM TO", 2, 2, parseCopy},
 };
 
 ScriptCommand parseCommand(const Line& l) {

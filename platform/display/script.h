@@ -10,6 +10,8 @@
 //   snapshot FILE                write the screen as PNG
 //   focus-out / focus-in         the host takes / gives back the keyboard
 //   syscommand screensave|close|0xNNNN    the system's WM_SYSCOMMAND
+//   copy FROM TO                 replace the file TO by a copy of FROM, as
+//                                another program changing it while this runs
 //
 // Words are separated by blanks; command and key names ignore letter case.
 // A '#' at the start of a word begins a comment, except in `type`, whose
@@ -31,6 +33,7 @@ struct ScriptCommand {
         Input,     // events, delivered at once at the current time
         MoveBy,    // dx, dy: relative to where the cursor is when the command runs
         Snapshot,  // path
+        Copy,      // from, path: the file replaced
     };
     Kind kind = Kind::Input;
     int line = 0;
@@ -39,6 +42,7 @@ struct ScriptCommand {
     int dy = 0;
     std::vector<InputEvent> events;
     std::string path;
+    std::string from;
 };
 
 struct Script {

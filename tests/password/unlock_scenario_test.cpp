@@ -210,6 +210,23 @@ INSTANTIATE_TEST_SUITE_P(
              "2001+ 2002+ 2002- 2001-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The flag is read from the file at each attempt: switched off by another
+// program while the prompt is open, it lets the next input close the saver.
+TEST(UnlockPromptFlag, SwitchedOffWhileRunningCountsAtTheNextAttempt) {
+    TempDir windir;
+    const std::string off = windir.file("off.ini");
+    testing_support::writeFile(off, testing_support::controlIni("0", stored(kPassword).c_str()));
+    const RunResult r = run({}, std::string(kWake) + "copy " + off + " " +
+                                    windir.file("control.ini") + "\nwait 100\nkey Escape\n" +
+                                    "wait 200\n" + kWake,
+                            windir);
+    EXPECT_EQ(r.exitCode, kClosed) << r.standardError;
+    EXPECT_EQ(dialogStory(r), "2001+ 2001- saver-");
+    const auto* copied = r.first("script-copy");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->field("ok"), "1");
+}
+
 TEST(UnlockPromptLook, CentredWithTheProductTitleAndOwnedBySaverThenPrompt) {
     const RunResult r = run({}, std::string(kWake) + "type x\nkey Return\nwait 100\n");
     const auto dialogs = r.events("dialog-show");

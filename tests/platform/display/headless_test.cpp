@@ -236,3 +236,23 @@ TEST_F(Headless, SnapshotWritesTheScreenAndGoesOn) {
 }
 
 }  // namespace
+
+// A copy happens at its place in virtual time; a source that cannot be read
+// leaves the target as it was.
+TEST_F(Headless, CopyReplacesTheTargetAtItsTimeOrLeavesIt) {
+    testing_support::TempDir dir;
+    const std::string from = dir.file("new.ini"), to = dir.file("control.ini");
+    testing_support::writeFile(from, "[a]\r\nk=2\r\n");
+    testing_support::writeFile(to, "[a]\r\nk=1\r\n");
+    const std::string script = "move 1 1\nwait 10\ncopy " + from + " " + to + "\nmove 2 2\ncopy " +
+                               dir.file("missing.ini") + " " + to + "\nmove 3 3\n";
+    start(script.c_str());
+    EXPECT_EQ(backend->wait(std::nullopt), Ready);
+    EXPECT_EQ(testing_support::readFile(to), "[a]\r\nk=1\r\n");
+    EXPECT_EQ(backend->wait(std::nullopt), Ready);
+    EXPECT_EQ(now(), 1010u);
+    EXPECT_EQ(testing_support::readFile(to), "[a]\r\nk=2\r\n");
+    EXPECT_EQ(backend->wait(std::nullopt), Ready);
+    EXPECT_EQ(testing_support::readFile(to), "[a]\r\nk=2\r\n");
+    EXPECT_EQ(delivered.size(), 3u);
+}

@@ -67,6 +67,8 @@ std::string describe(const ScriptCommand& c) {
             return "moveby " + std::to_string(c.dx) + "," + std::to_string(c.dy);
         case ScriptCommand::Kind::Snapshot:
             return "snapshot " + c.path;
+        case ScriptCommand::Kind::Copy:
+            return "copy " + c.from + " to " + c.path;
         case ScriptCommand::Kind::Input:
             break;
     }
@@ -115,6 +117,7 @@ TEST(Script, EachCommandBecomesItsInput) {
         {"syscommand screensave", "syscommand 0xF140"},
         {"syscommand Close", "syscommand 0xF060"},
         {"syscommand 0xf130", "syscommand 0xF130"},
+        {"COPY a/control.ini b/control.ini", "copy a/control.ini to b/control.ini"},
         {"  move 1 2   # trailing comment", "move 1,2"},
     };
     for (const Accepted& c : cases) {
@@ -175,6 +178,8 @@ TEST(Script, MistakesAreReportedWithTheirLine) {
         {"syscommand 0x12345", 1, "unknown system command"},
         {"syscommand 0x", 1, "unknown system command"},
         {"syscommand", 1, "usage: syscommand"},
+        {"copy only.ini", 1, "usage: copy FROM TO"},
+        {"copy a b c", 1, "usage: copy FROM TO"},
     };
     for (const Rejected& c : cases) {
         SCOPED_TRACE(c.text);
