@@ -14,6 +14,20 @@ std::string describeRect(const Rect& r) {
 
 }  // namespace platform::user
 
+namespace {
+
+// A value the program keeps in a window's extra bytes; 0 where it would
+// reach outside them.
+template <typename T>
+T extraValue(const platform::user::Window& w, int16_t index) {
+    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w.extraBytes.size()) return 0;
+    T value;
+    std::memcpy(&value, w.extraBytes.data() + index, sizeof(T));
+    return value;
+}
+
+}  // namespace
+
 using namespace platform;
 using namespace platform::user;
 
@@ -57,12 +71,7 @@ LONG GetWindowLong(HWND window, int16_t index) {
         default:
             break;
     }
-    if (index >= 0 && static_cast<size_t>(index) + 4 <= w->extraBytes.size()) {
-        LONG value;
-        std::memcpy(&value, w->extraBytes.data() + index, 4);
-        return value;
-    }
-    return 0;
+    return extraValue<LONG>(*w, index);
 }
 
 WORD GetWindowWord(HWND window, int16_t index) {
@@ -78,10 +87,5 @@ WORD GetWindowWord(HWND window, int16_t index) {
         default:
             break;
     }
-    if (index >= 0 && static_cast<size_t>(index) + 2 <= w->extraBytes.size()) {
-        WORD value;
-        std::memcpy(&value, w->extraBytes.data() + index, 2);
-        return value;
-    }
-    return 0;
+    return extraValue<WORD>(*w, index);
 }
