@@ -23,6 +23,7 @@
 #include "kernel/windows_directory.h"
 #include "startup/instance_lock.h"
 #include "user/internal.h"
+#include "user/state.h"
 
 namespace platform::startup {
 
@@ -145,6 +146,9 @@ int startAndRun(const Config& config, const std::string& argumentText, EntryFunc
         throw CannotStart{"cannot write the trace \"" + config.tracePath + "\""};
     const ScreenSize size = installBackend(config, argumentText, std::move(script));
     gdi::createScreen(size.width, size.height, config.display);
+    // The screen starts as the desktop; the saver's window covers it at once,
+    // the dialogs of configuration mode stand on it.
+    user::paintDesktop(Region(gdi::screen().bounds()));
     trace::Event("start").utf8("cmdline", argumentText);
     // In module mode the daemon decides what runs (its preview and its saver
     // may run at once): no lock.
