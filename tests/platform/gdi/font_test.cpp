@@ -61,7 +61,7 @@ TEST(Font, EveryKindOfCharacterShowsItsGlyphOrABox) {
         {"hiragana", "\x82\xA0", 2, 16,
          "00000100010001601F800200022003F806240A421282210222041C0800300000"},
         {"kanji", "\x88\xEA", 2, 16, ""},
-        {"NEC special character", "\x87\x40", 2, 16, ""},
+        {"circled digit one, of the row 13 specials", "\x87\x40", 2, 16, ""},
         {"single byte code page 932 does not encode", "\x80", 1, 8, kHalfBox},
         {"control byte", "\x01", 1, 8, kHalfBox},
         {"user-defined character, no glyph", "\xF0\x40", 2, 16, kFullBox},
