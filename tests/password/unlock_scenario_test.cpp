@@ -104,6 +104,8 @@ TEST_P(UnlockPrompt, Story) {
     const RunResult r = run(c.setup, std::string(kWake) + c.script);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.standardError;
     EXPECT_EQ(dialogStory(r), c.story);
+    // No key of any story opens help: the prompt leaves F1's message alone.
+    EXPECT_TRUE(r.events("help").empty());
 }
 
 const char* const kTwenty = "abcdefghijKLMNOPQRST";
