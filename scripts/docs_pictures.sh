@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of the unlock prompt and the wrong-password
-# notice over the running animation, from headless runs of the program:
-# docs/unlock-prompt.png and docs/wrong-password.png.
+# Makes the README's pictures of the program's dialogs from headless runs:
+# the unlock prompt and the wrong-password notice over the running animation
+# (docs/unlock-prompt.png, docs/wrong-password.png), and configuration mode's
+# settings dialog and change-password dialog (docs/settings.png,
+# docs/change-password.png).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 talmir_install "${BUILD_PACKAGES[@]}"
@@ -38,4 +40,28 @@ if [ "$status" -ne 3 ]; then
     echo "the headless run ended with $status" >&2
     exit 1
 fi
-echo "Wrote docs/unlock-prompt.png and docs/wrong-password.png"
+
+# Configuration mode on the same file: the settings dialog as it opens, then
+# the change-password dialog with the old password typed, which enables the
+# fields for the new one. Escape twice leaves the file as it was.
+cat >"$work/script" <<SCRIPT
+wait 100
+snapshot $TALMIR_ROOT/docs/settings.png
+key Alt+S
+wait 100
+type k9!
+wait 20
+snapshot $TALMIR_ROOT/docs/change-password.png
+key Escape
+key Escape
+SCRIPT
+
+status=0
+"$TALMIR_BUILD/talmir" --backend=headless --windir="$work" --screen=640x480 \
+    --script="$work/script" /c || status=$?
+# 1: configuration mode ended, here by Cancel.
+if [ "$status" -ne 1 ]; then
+    echo "the headless run of configuration mode ended with $status" >&2
+    exit 1
+fi
+echo "Wrote docs/unlock-prompt.png, docs/wrong-password.png, docs/settings.png and docs/change-password.png"
