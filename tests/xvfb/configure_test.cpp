@@ -34,17 +34,6 @@ protected:
         return std::stoul(id);
     }
 
-    size_t traced(const std::string& word) const {
-        const std::string trace = testing_support::readFile(trace_);
-        size_t count = 0;
-        for (size_t at = trace.find(word); at != std::string::npos; at = trace.find(word, at + 1))
-            ++count;
-        return count;
-    }
-    bool becomes(const std::string& word, size_t count) const {
-        return within(10s, [&] { return traced(word) >= count; });
-    }
-
     std::string controlIni() const {
         return testing_support::readFile(dir_.file("windows") + "/control.ini");
     }

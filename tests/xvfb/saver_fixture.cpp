@@ -66,4 +66,16 @@ std::string OnXServer::programOutput() const {
            server_->logs();
 }
 
+size_t OnXServer::traced(const std::string& word) const {
+    const std::string trace = testing_support::readFile(trace_);
+    size_t count = 0;
+    for (size_t at = trace.find(word); at != std::string::npos; at = trace.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+bool OnXServer::becomes(const std::string& word, size_t count) const {
+    return within(10s, [&] { return traced(word) >= count; });
+}
+
 }  // namespace x_host

@@ -35,6 +35,10 @@ protected:
     // Presses a key and expects the saver to end with 0.
     void expectKeyCloses(const std::string& key = "a");
     std::string programOutput() const;
+    // How many times `word` stands in the saver's trace so far.
+    size_t traced(const std::string& word) const;
+    // Waits up to 10 s for `word` to stand in the trace `count` times.
+    bool becomes(const std::string& word, size_t count) const;
 
     std::string xdotool(const std::vector<std::string>& words) const {
         return server_->xdotool(words);

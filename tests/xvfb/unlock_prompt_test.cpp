@@ -17,20 +17,7 @@ const char* const kControlIni =
     "[\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b]\r\n"
     "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68=h#R\r\n";
 
-class UnlockOnXServer : public OnXServer {
-protected:
-    // How many lines of the trace have `word`.
-    size_t traced(const std::string& word) const {
-        const std::string trace = testing_support::readFile(trace_);
-        size_t count = 0;
-        for (size_t at = trace.find(word); at != std::string::npos; at = trace.find(word, at + 1))
-            ++count;
-        return count;
-    }
-    bool becomes(const std::string& word, size_t count) const {
-        return within(10s, [&] { return traced(word) >= count; });
-    }
-};
+class UnlockOnXServer : public OnXServer {};
 
 TEST_F(UnlockOnXServer, MouseBringsThePromptAndOnlyTheRightPasswordEndsTheSaver) {
     std::filesystem::create_directories(dir_.file("windows"));
