@@ -11,7 +11,8 @@ class Clock {
 public:
     enum class Mode { Virtual, Real };
 
-    // Milliseconds, wrapping at 2^32 like the platform's tick count.
+    // Milliseconds, wrapping at 2^32 as the DWORD of GetTickCount does, so
+    // two ticks are compared by their difference, never directly.
     uint32_t now() const;
     Mode mode() const { return mode_; }
 

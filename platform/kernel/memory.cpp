@@ -2,7 +2,8 @@
 //
 // Every block is one separate host allocation that is never reallocated, so
 // the 16-bit platform's "movable" blocks simply stay where they are. The
-// lock count is kept so that GlobalUnlock can report it, as the platform did.
+// lock count is kept all the same, so that an unlock can tell the caller
+// whether the block is still locked by someone else.
 #include <cstring>
 #include <memory>
 #include <new>
