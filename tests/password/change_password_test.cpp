@@ -7,8 +7,10 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/cp932.h"
+#include "gdi/screen.h"
 #include "password/encoding.h"
 #include "support/saver_dialogs.h"
 #include "user/help_viewer.h"
@@ -85,6 +87,24 @@ protected:
             EXPECT_EQ(type == static_cast<LONG>(BS_DEFPUSHBUTTON), id == s.defaultId)
                 << "the default border on " << id;
         }
+        // What the screen shows: a label in black while enabled, in grey while not.
+        for (int16_t id : {kOldLabel, kNewLabel, kAgainLabel}) {
+            const bool on = s.enabledOnes.count(id) == 1;
+            EXPECT_EQ(inksOf(id), on ? std::set<uint32_t>{kBlack} : std::set<uint32_t>{kGrey})
+                << "label " << id;
+        }
+    }
+    static constexpr uint32_t kBlack = 0x000000, kGrey = 0x808080;
+    // The colours a control shows other than the window colour, white.
+    static std::set<uint32_t> inksOf(int16_t id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(active(), id), &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+        platform::gdi::screen().readRgb({r.left, r.top, r.right, r.bottom}, pixels.data(), w);
+        std::set<uint32_t> inks(pixels.begin(), pixels.end());
+        inks.erase(0xFFFFFF);
+        return inks;
     }
     void expectStateAfter(const char* input, const State& s) {
         steps->input(input).then([s] { expectState(s); });
