@@ -1,6 +1,7 @@
 // Configuration mode in the whole program, headless and by keyboard alone:
-// setting, changing and clearing the password, what reaches control.ini and
-// what stays as it was, and the mode's exit codes.
+// setting, changing and clearing the password and what the saver then asks
+// for, what reaches control.ini and what stays as it was, and the mode's exit
+// codes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -59,6 +60,21 @@ std::vector<std::string> strayFiles(const TempDir& windir) {
     return stray;
 }
 
+// Whether the saver, woken by a key, closes on `typed` entered into its
+// prompt (a wrong entry leaves it up with its notice until the script ends).
+bool saverTakes(const TempDir& windir, const std::string& typed) {
+    Scenario s;
+    s.arguments = "/s";
+    s.windowsDirectory = windir.path().string();
+    s.script = "key Space\nwait 100\n" + (typed.empty() ? "" : "type " + typed + "\n") +
+               "key Return\nwait 100\n";
+    const RunResult r = testing_support::runProgram(s);
+    const bool closed = r.exitCode == 0;
+    EXPECT_EQ(r.events("dialog-show").size(), closed ? 1u : 2u)
+        << "the prompt, and the notice after a refusal";
+    return closed;
+}
+
 std::string storedPassword(const TempDir& windir) {
     return valueOf(ini(windir), cp932("パスワード"));
 }
@@ -86,6 +102,10 @@ TEST(ConfigureScenario, FromAFreshDirectoryProtectionAndAPasswordAreSetByKeyboar
     EXPECT_EQ(shows[1].field("owner"), shows[0].field("hwnd"));
     // Nothing typed into a password field reaches the trace.
     for (const auto& line : r.trace) EXPECT_EQ(line.text.find("almir"), std::string::npos);
+    // The saver asks for exactly that password, in any letter case.
+    EXPECT_TRUE(saverTakes(windir, "tALMIR7"));
+    EXPECT_FALSE(saverTakes(windir, "Talmir8"));
+    EXPECT_FALSE(saverTakes(windir, ""));
 }
 
 TEST(ConfigureScenario, ChangingNeedsTheOldPasswordAndTwoEqualNewOnes) {
@@ -122,12 +142,17 @@ TEST(ConfigureScenario, ChangingNeedsTheOldPasswordAndTwoEqualNewOnes) {
     const std::string second = storedPassword(windir);
     EXPECT_NE(second, first);
     EXPECT_EQ(second.size(), 6u);
+    EXPECT_TRUE(saverTakes(windir, "Second"));
+    EXPECT_FALSE(saverTakes(windir, "first"));
 
     // Both new fields left empty clear it.
     ASSERT_EQ(configure(windir, "key Alt+S\ntype second\nkey Return\nkey Return\n").exitCode,
               kConfigured);
     EXPECT_EQ(storedPassword(windir), "");
     EXPECT_EQ(valueOf(ini(windir), "PWProtected"), "1");
+    // Protection stays on: the prompt still comes, and takes an empty entry.
+    EXPECT_TRUE(saverTakes(windir, ""));
+    EXPECT_FALSE(saverTakes(windir, "second"));
 }
 
 TEST(ConfigureScenario, WritesKeepEveryOtherByteOfTheFile) {
