@@ -51,8 +51,7 @@ Rect systemMenuBox(const Window& w) {
 
 void fill(HDC dc, const Rect& r, COLORREF color) {
     if (r.empty()) return;
-    const RECT area{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
-                    static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
+    const RECT area = toRECT(r);
     const HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &area, brush);
     DeleteObject(brush);
@@ -78,8 +77,7 @@ void paintCaptionText(HDC dc, const Window& w) {
     Rect bar = captionBar(w);
     if (hasSystemMenu(w)) bar.left = systemMenuBox(w).right;
     if (bar.empty()) return;
-    const RECT box{static_cast<int16_t>(bar.left), static_cast<int16_t>(bar.top),
-                   static_cast<int16_t>(bar.right), static_cast<int16_t>(bar.bottom)};
+    const RECT box = toRECT(bar);
     const COLORREF ink = w.activeLook ? sysColour(SysColour::CaptionText)
                                       : sysColour(SysColour::InactiveCaptionText);
     constexpr UINT kFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;

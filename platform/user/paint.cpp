@@ -69,9 +69,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     *paint = PAINTSTRUCT{};
     paint->hdc = dc;
     const Rect client = clientAreaOf(*w);
-    const Rect box = update.bounds().offset(-client.left, -client.top);
-    paint->rcPaint = {static_cast<int16_t>(box.left), static_cast<int16_t>(box.top),
-                      static_cast<int16_t>(box.right), static_cast<int16_t>(box.bottom)};
+    paint->rcPaint = toRECT(update.bounds().offset(-client.left, -client.top));
     // fErase tells the program that the background still needs erasing:
     // erasure was asked for and WM_ERASEBKGND left it undone.
     paint->fErase = FALSE;

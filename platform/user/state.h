@@ -231,4 +231,10 @@ void dropInputOf(HWND window);
 // A rectangle as a trace value ("left,top,right,bottom").
 std::string describeRect(const Rect& r);
 
+// A rectangle as the program's 16-bit RECT.
+inline RECT toRECT(const Rect& r) {
+    return RECT{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
+}
+
 }  // namespace platform::user

@@ -46,8 +46,7 @@ void GetWindowRect(HWND window, RECT* rect) {
     *rect = {};
     Window* w = find(window);
     if (!w) return;
-    *rect = {static_cast<int16_t>(w->rect.left), static_cast<int16_t>(w->rect.top),
-             static_cast<int16_t>(w->rect.right), static_cast<int16_t>(w->rect.bottom)};
+    *rect = toRECT(w->rect);
 }
 
 void SetWindowText(HWND window, LPCSTR text) {
