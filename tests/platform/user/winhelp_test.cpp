@@ -71,6 +71,20 @@ TEST_F(WinHelpTest, ShowsTheTopicInAWindowOfItsOwnWithoutTakingTheKeyboard) {
         for (int x = 0; x < client.right; ++x)
             if (platform::gdi::screen().rgbAt(origin.x + x, origin.y + y) != 0xFFFFFFu) ++dark;
     EXPECT_GT(dark, 500);
+    // The whole topic fits on the screen's 480 rows: the client area holds
+    // the title and every line of the text, with the margins around them.
+    RECT frame;
+    GetWindowRect(viewer, &frame);
+    EXPECT_GE(frame.top, 0);
+    EXPECT_LE(frame.bottom, GetSystemMetrics(SM_CYSCREEN));
+    const auto& topic = platform::user::findHelpFile("control.hlp")->at(9000);
+    const HDC dc = GetDC(HWND{});
+    RECT box{0, 0, static_cast<int16_t>(client.right - 16), 0};
+    int needed = DrawText(dc, topic.title.c_str(), -1, &box, DT_WORDBREAK | DT_CALCRECT);
+    box = RECT{0, 0, static_cast<int16_t>(client.right - 16), 0};
+    needed += DrawText(dc, topic.text.c_str(), -1, &box, DT_WORDBREAK | DT_CALCRECT);
+    ReleaseDC(HWND{}, dc);
+    EXPECT_GE(client.bottom, needed + 3 * 8);
     // A second request shows it again in the same window.
     EXPECT_TRUE(WinHelp(HWND{}, "control.hlp", HELP_CONTEXT, 9000));
     EXPECT_EQ(helpViewerWindow(), viewer);
