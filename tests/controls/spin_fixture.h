@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "display/backend.h"
 #include "support/fake_backend.h"
+#include "support/input.h"
 #include "support/message_recorder.h"
 #include "support/screen_text.h"
 #include "user/internal.h"
@@ -21,8 +22,8 @@ namespace spin_test {
 using testing_support::ExpectedMessage;
 using testing_support::MessageRecorder;
 using enum testing_support::Delivery;
-using platform::display::InputEvent;
 using platform::display::MouseButton;
+using testing_support::InputKind;
 
 constexpr HINSTANCE kInstance{1};
 
@@ -84,10 +85,6 @@ protected:
     }
 
     // --- Input, delivered through the queue ---
-    static void deliver(const InputEvent& e) {
-        platform::user::queueInput(e);
-        testing_support::pumpMessages();
-    }
     // A point of a control: column x (the middle by default) of row y of its
     // client area, on the screen.
     static POINT at(HWND w, int y, int x = -1) {
@@ -96,24 +93,16 @@ protected:
         return POINT{static_cast<int16_t>(client.left + x), static_cast<int16_t>(client.top + y)};
     }
     static void moveTo(POINT p) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::MouseMove;
-        e.x = p.x;
-        e.y = p.y;
-        deliver(e);
+        testing_support::queueMove(p.x, p.y);
+        testing_support::pumpMessages();
     }
     static void press(MouseButton b, bool shift = false) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::ButtonDown;
-        e.button = b;
-        e.shift = shift;
-        deliver(e);
+        testing_support::queueButton(InputKind::ButtonDown, b, shift);
+        testing_support::pumpMessages();
     }
     static void release(MouseButton b) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::ButtonUp;
-        e.button = b;
-        deliver(e);
+        testing_support::queueButton(InputKind::ButtonUp, b);
+        testing_support::pumpMessages();
     }
     static void pressAt(POINT p, MouseButton b, bool shift = false) {
         moveTo(p);

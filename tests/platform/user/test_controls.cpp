@@ -2,12 +2,13 @@
 
 #include <map>
 
-#include "display/backend.h"
-#include "user/internal.h"
+#include "support/input.h"
 
 namespace dialog_test {
 
 namespace {
+
+using testing_support::InputKind;
 
 struct ButtonState {
     DWORD kind = 0;  // the BS_ value in the low bits of the style
@@ -118,10 +119,6 @@ void registerOne(const char* name, WNDPROC procedure) {
     RegisterClass(&wc);
 }
 
-void queue(platform::display::InputEvent e) {
-    platform::user::queueInput(e);
-}
-
 }  // namespace
 
 void PrintTo(const ControlEvent& e, std::ostream* out) {
@@ -142,36 +139,18 @@ void registerTestControls() {
 }
 
 void pressKey(WPARAM vk, bool shift, bool alt) {
-    using platform::display::InputEvent;
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
-    e.vk = vk;
-    e.shift = shift;
-    e.alt = alt;
-    queue(e);
-    e.kind = InputEvent::Kind::KeyUp;
-    queue(e);
+    testing_support::queueKey(InputKind::KeyDown, vk, shift, alt);
+    testing_support::queueKey(InputKind::KeyUp, vk, shift, alt);
 }
 
 void typeChar(uint16_t ch) {
-    using platform::display::InputEvent;
-    InputEvent e;
-    e.kind = InputEvent::Kind::Char;
-    e.ch = ch;
-    queue(e);
+    testing_support::queueChar(ch);
 }
 
 void clickAt(int x, int y) {
-    using platform::display::InputEvent;
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.x = x;
-    e.y = y;
-    queue(e);
-    e.kind = InputEvent::Kind::ButtonDown;
-    queue(e);
-    e.kind = InputEvent::Kind::ButtonUp;
-    queue(e);
+    testing_support::queueMove(x, y);
+    testing_support::queueButton(InputKind::ButtonDown);
+    testing_support::queueButton(InputKind::ButtonUp);
 }
 
 }  // namespace dialog_test

@@ -6,6 +6,7 @@
 
 #include "display/backend.h"
 #include "support/fake_backend.h"
+#include "support/input.h"
 #include "support/message_recorder.h"
 #include "user/internal.h"
 #include "user/state.h"
@@ -52,30 +53,14 @@ protected:
     }
 
     static void key(InputEvent::Kind kind, uint16_t vk, bool alt = false) {
-        InputEvent e;
-        e.kind = kind;
-        e.vk = vk;
-        e.alt = alt;
-        platform::user::queueInput(e);
+        testing_support::queueKey(kind, vk, false, alt);
     }
 
-    static void typeChar(uint16_t ch) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Char;
-        e.ch = ch;
-        platform::user::queueInput(e);
-    }
+    static void typeChar(uint16_t ch) { testing_support::queueChar(ch); }
 
     static void mouse(InputEvent::Kind kind, int x, int y) {
-        InputEvent move;
-        move.kind = InputEvent::Kind::MouseMove;
-        move.x = x;
-        move.y = y;
-        platform::user::queueInput(move);
-        if (kind == InputEvent::Kind::MouseMove) return;
-        InputEvent e;
-        e.kind = kind;
-        platform::user::queueInput(e);
+        testing_support::queueMove(x, y);
+        if (kind != InputEvent::Kind::MouseMove) testing_support::queueButton(kind);
     }
 
     static void click(int x, int y) {

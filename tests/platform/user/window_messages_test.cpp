@@ -103,10 +103,7 @@ TEST_F(WindowMessages, QueueGivesPostedThenInputThenPaintThenTimers) {
     SetTimer(w, 5, 10, nullptr);
     platform::clock().advanceTo(20);
     InvalidateRect(w, nullptr, FALSE);
-    platform::display::InputEvent key;
-    key.kind = platform::display::InputEvent::Kind::KeyDown;
-    key.vk = 'A';
-    platform::user::queueInput(key);
+    key(InputEvent::Kind::KeyDown, 'A');
     PostMessage(w, WM_USER, 0, 0);
     std::vector<UINT> order;
     MSG msg;
@@ -121,13 +118,8 @@ TEST_F(WindowMessages, QueueGivesPostedThenInputThenPaintThenTimers) {
 TEST_F(WindowMessages, InputPassedOverByAFilterOrPeekedAtIsKeptInOrder) {
     const HWND w = popup();
     testing_support::pumpMessages();
-    using platform::display::InputEvent;
-    InputEvent key;
-    key.kind = InputEvent::Kind::KeyDown;
-    key.vk = 'A';
-    platform::user::queueInput(key);
-    key.vk = 'B';
-    platform::user::queueInput(key);
+    key(InputEvent::Kind::KeyDown, 'A');
+    key(InputEvent::Kind::KeyDown, 'B');
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, HWND{}, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
     // Passed over, the keys are still input: a message posted now comes first.
@@ -247,13 +239,9 @@ TEST_F(WindowMessages, WindowAboveIsCutFromTheVisibleRegionAndUncoveringRepaints
 TEST_F(WindowMessages, SecondPressOnADoubleClickClassBecomesADoubleClick) {
     const HWND w = popup(WS_POPUP | WS_VISIBLE, 0, 0, 640, 480);
     testing_support::pumpMessages();
-    using platform::display::InputEvent;
-    InputEvent down, up;
-    down.kind = InputEvent::Kind::ButtonDown;
-    up.kind = InputEvent::Kind::ButtonUp;
     for (int i = 0; i < 2; ++i) {
-        platform::user::queueInput(down);
-        platform::user::queueInput(up);
+        testing_support::queueButton(InputEvent::Kind::ButtonDown);
+        testing_support::queueButton(InputEvent::Kind::ButtonUp);
     }
     recorder().clear();
     testing_support::pumpMessages();
@@ -287,12 +275,7 @@ TEST_F(WindowMessages, AltF4BecomesTheSystemCloseCommand) {
     const HWND w = popup();
     testing_support::pumpMessages();
     recorder().clear();
-    using platform::display::InputEvent;
-    InputEvent f4;
-    f4.kind = InputEvent::Kind::KeyDown;
-    f4.vk = VK_F4;
-    f4.alt = true;
-    platform::user::queueInput(f4);
+    key(InputEvent::Kind::KeyDown, VK_F4, true);
     testing_support::pumpMessages();
     static const std::vector<ExpectedMessage> expected = {
         {WM_SYSKEYDOWN, Posted, VK_F4},
@@ -356,11 +339,7 @@ TEST_F(WindowMessages, ACharacterMadeFromAKeyFollowsItsKey) {
         return false;
     };
     key(InputEvent::Kind::KeyDown, 'A');
-    InputEvent fromKey;
-    fromKey.kind = InputEvent::Kind::Char;
-    fromKey.ch = 'a';
-    fromKey.fromKey = true;
-    platform::user::queueInput(fromKey);
+    testing_support::queueChar('a', true);  // made from the key just pressed
     key(InputEvent::Kind::KeyUp, 'A');
     typeChar('b');
     recorder().clear();

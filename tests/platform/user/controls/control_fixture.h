@@ -11,6 +11,7 @@
 #include "display/backend.h"
 #include "gdi/screen.h"
 #include "support/fake_backend.h"
+#include "support/input.h"
 #include "support/message_recorder.h"
 #include "user/internal.h"
 
@@ -79,28 +80,20 @@ protected:
     }
 
     // --- Input, delivered through the queue as the backend delivers it ---
-    static void deliver(platform::display::InputEvent e) {
-        platform::user::queueInput(e);
-        testing_support::pumpMessages();
-    }
     // A point of a control's client area, in screen coordinates.
     static POINT at(HWND w, int x, int y) {
         const platform::Rect client = platform::user::clientAreaOnScreen(w);
         return POINT{static_cast<int16_t>(client.left + x), static_cast<int16_t>(client.top + y)};
     }
     static void moveTo(POINT p) {
-        platform::display::InputEvent e;
-        e.kind = platform::display::InputEvent::Kind::MouseMove;
-        e.x = p.x;
-        e.y = p.y;
-        deliver(e);
+        testing_support::queueMove(p.x, p.y);
+        testing_support::pumpMessages();
     }
     static void button(bool down, bool shift = false) {
-        platform::display::InputEvent e;
-        e.kind = down ? platform::display::InputEvent::Kind::ButtonDown
-                      : platform::display::InputEvent::Kind::ButtonUp;
-        e.shift = shift;
-        deliver(e);
+        using testing_support::InputKind;
+        testing_support::queueButton(down ? InputKind::ButtonDown : InputKind::ButtonUp,
+                                     testing_support::MouseButton::Left, shift);
+        testing_support::pumpMessages();
     }
     static void clickAt(POINT p) {
         moveTo(p);
@@ -109,13 +102,10 @@ protected:
     }
     // Keys carry the Shift state, as the backends give it.
     void key(WPARAM vk, bool down) {
+        using testing_support::InputKind;
         if (vk == VK_SHIFT) shiftHeld_ = down;
-        platform::display::InputEvent e;
-        e.kind = down ? platform::display::InputEvent::Kind::KeyDown
-                      : platform::display::InputEvent::Kind::KeyUp;
-        e.vk = vk;
-        e.shift = shiftHeld_;
-        deliver(e);
+        testing_support::queueKey(down ? InputKind::KeyDown : InputKind::KeyUp, vk, shiftHeld_);
+        testing_support::pumpMessages();
     }
     void press(WPARAM vk) {
         key(vk, true);
@@ -125,10 +115,8 @@ protected:
     // lead << 8 | trail).
     static void type(std::initializer_list<uint16_t> chars) {
         for (uint16_t ch : chars) {
-            platform::display::InputEvent e;
-            e.kind = platform::display::InputEvent::Kind::Char;
-            e.ch = ch;
-            deliver(e);
+            testing_support::queueChar(ch);
+            testing_support::pumpMessages();
         }
     }
     static void typeText(const char* text) {
