@@ -206,15 +206,28 @@ TEST(ConfigureScenario, CancelWritesNothingButAPasswordStoredBeforeStays) {
 }
 
 TEST(ConfigureScenario, AFailedWriteLeavesTheFileAsItWasAndIsNotReported) {
-    TempDir windir;
-    const std::string before = "[Screen Saver.DUZIRIZ]\r\nPWProtected=0\r\n";
-    writeFile(windir.file("control.ini"), before);
-    const RunResult r =
-        configure(windir, "key Alt+R\nkey Return\n", {"TALMIR_FAULTS=profilereplace:0"});
-    EXPECT_EQ(r.exitCode, kConfigured);
-    EXPECT_TRUE(r.events("messagebox").empty());
-    EXPECT_EQ(ini(windir), before);
-    EXPECT_TRUE(strayFiles(windir).empty());
+    struct Case {
+        const char* script;
+        size_t dialogs;
+    };
+    // The flag's write by OK, and the password's write by the change dialog
+    // (the settings then cancelled, so it is the only one).
+    const Case cases[] = {
+        {"key Alt+R\nkey Return\n", 1},
+        {"key Alt+R\nkey Alt+S\ntype abc\nkey Tab\ntype abc\nkey Return\nkey Escape\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir windir;
+        const std::string before = "[Screen Saver.DUZIRIZ]\r\nPWProtected=0\r\n";
+        writeFile(windir.file("control.ini"), before);
+        const RunResult r = configure(windir, c.script, {"TALMIR_FAULTS=profilereplace:0"});
+        EXPECT_EQ(r.exitCode, kConfigured);
+        EXPECT_EQ(r.events("dialog-show").size(), c.dialogs);
+        EXPECT_TRUE(r.events("messagebox").empty());
+        EXPECT_EQ(ini(windir), before);
+        EXPECT_TRUE(strayFiles(windir).empty());
+    }
 }
 
 TEST(ConfigureScenario, ExitCodes) {
