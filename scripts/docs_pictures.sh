@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of the program's dialogs from headless runs:
-# the unlock prompt and the wrong-password notice over the running animation
+# Makes the README's pictures from headless runs: a strip of three moments of
+# the animation (docs/animation.png), the unlock prompt and the wrong-password notice over the running animation
 # (docs/unlock-prompt.png, docs/wrong-password.png), and configuration mode's
 # settings dialog and change-password dialog (docs/settings.png,
 # docs/change-password.png).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 talmir_install "${BUILD_PACKAGES[@]}"
-talmir_build talmir
+talmir_build talmir join_pictures
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$TALMIR_ROOT/docs"
+
+# The animation alone, with no settings: the logos leaving their starting
+# point at 0.4 s, out on their spirals at 2.5 s, and at 12 s flying out from
+# where that point has wandered to. The three snapshots become one strip.
+mkdir "$work/plain"
+cat >"$work/script" <<SCRIPT
+wait 400
+snapshot $work/early.png
+wait 2100
+snapshot $work/spirals.png
+wait 9500
+snapshot $work/later.png
+SCRIPT
+
+status=0
+"$TALMIR_BUILD/talmir" --backend=headless --windir="$work/plain" --screen=640x480 --tick=0 \
+    --script="$work/script" /s || status=$?
+# 3: the script ran out with the saver still up, as it should.
+if [ "$status" -ne 3 ]; then
+    echo "the headless run of the animation ended with $status" >&2
+    exit 1
+fi
+"$TALMIR_BUILD/tools/join_pictures" "$TALMIR_ROOT/docs/animation.png" \
+    "$work/early.png" "$work/spirals.png" "$work/later.png"
 
 # Protection on, with the stored form of the password "k9!". The section and
 # key of the password are code page 932 bytes.
@@ -64,4 +88,5 @@ if [ "$status" -ne 1 ]; then
     echo "the headless run of configuration mode ended with $status" >&2
     exit 1
 fi
-echo "Wrote docs/unlock-prompt.png, docs/wrong-password.png, docs/settings.png and docs/change-password.png"
+echo "Wrote in docs/: animation.png, unlock-prompt.png, wrong-password.png, settings.png," \
+    "change-password.png"
