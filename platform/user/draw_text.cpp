@@ -25,17 +25,62 @@ struct Piece {
     bool tab = false;
     bool japanese = false;
     bool underlined = false;
+    bool noLineStart = false;  // closing punctuation: kept with what comes before
+    bool noLineEnd = false;    // an opening bracket: kept with what comes after
 };
 
 bool isHalfWidthKatakana(unsigned char b) {
     return b >= 0xA1 && b <= 0xDF;
 }
 
+// Characters a Japanese line may not begin with: closing brackets and
+// quotes, punctuation, iteration marks, the long-vowel mark, small kana and
+// the unit signs, double-byte and half-width. Latin punctuation is left to
+// break as before: a label like "(Rｻ):" that is cut off at its control's
+// edge keeps showing its mnemonic on the first line.
+bool mayNotStartLine(std::string_view c) {
+    if (c.size() == 1) {
+        const auto b = static_cast<unsigned char>(c[0]);
+        // ｡ ｣ ､ ･, ｧ to ｯ, ｰ, ﾞ ﾟ
+        return b == 0xA1 || (b >= 0xA3 && b <= 0xA5) || (b >= 0xA7 && b <= 0xB0) || b == 0xDE ||
+               b == 0xDF;
+    }
+    const unsigned code = static_cast<unsigned char>(c[0]) << 8 | static_cast<unsigned char>(c[1]);
+    // ヽ ヾ ゝ ゞ 々 ー ’ ”, then the small kana ぁぃぅぇぉっゃゅょゎ ァィゥェォッャュョヮヵヶ.
+    static constexpr unsigned kSingles[] = {
+        0x8152, 0x8153, 0x8154, 0x8155, 0x8158, 0x815B, 0x8166, 0x8168, 0x829F, 0x82A1,
+        0x82A3, 0x82A5, 0x82A7, 0x82C1, 0x82E1, 0x82E3, 0x82E5, 0x82EC, 0x8340, 0x8342,
+        0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8395, 0x8396};
+    if (std::find(std::begin(kSingles), std::end(kSingles), code) != std::end(kSingles))
+        return true;
+    if (code >= 0x8141 && code <= 0x814B) return true;  // 、 。 ， ． ・ ： ； ？ ！ ゛ ゜
+    if (code >= 0x818B && code <= 0x818E) return true;  // ° ′ ″ ℃
+    // ） 〕 ］ ｝ 〉 》 」 』 】: the even codes of the bracket pairs.
+    return code >= 0x816A && code <= 0x817A && code % 2 == 0;
+}
+
+// Characters a Japanese line may not end with: opening brackets and quotes.
+bool mayNotEndLine(std::string_view c) {
+    if (c.size() == 1) {
+        return static_cast<unsigned char>(c[0]) == 0xA2;  // ｢
+    }
+    const unsigned code = static_cast<unsigned char>(c[0]) << 8 | static_cast<unsigned char>(c[1]);
+    if (code == 0x8165 || code == 0x8167) return true;  // ‘ “
+    // （ 〔 ［ ｛ 〈 《 「 『 【: the odd codes of the bracket pairs.
+    return code >= 0x8169 && code <= 0x8179 && code % 2 == 1;
+}
+
+// Whether a break may stand between two characters by the prohibitions
+// above, or only by where breaks can be at all.
+enum class Prohibitions { Kept, Ignored };
+
 // A line may break before `next`: after a run of blanks, or where a
-// Japanese character meets another character.
-bool canBreakBetween(const Piece& previous, const Piece& next) {
+// Japanese character meets another character; keeping the prohibitions,
+// not before a closer nor after an opener.
+bool canBreakBetween(const Piece& previous, const Piece& next, Prohibitions rules) {
     if (next.blank) return false;
-    return previous.blank || previous.japanese || next.japanese;
+    if (!previous.blank && !previous.japanese && !next.japanese) return false;
+    return rules == Prohibitions::Ignored || (!next.noLineStart && !previous.noLineEnd);
 }
 
 class Layout {
@@ -79,6 +124,9 @@ private:
         piece.tab = b == '\t' && (format_ & DT_EXPANDTABS);
         piece.blank = b == ' ' || piece.tab;
         piece.japanese = piece.length == 2 || isHalfWidthKatakana(b);
+        const std::string_view character = text_.substr(at, piece.length);
+        piece.noLineStart = mayNotStartLine(character);
+        piece.noLineEnd = mayNotEndLine(character);
         if (!piece.tab) piece.width = gdi::textWidth(text_.data() + at, piece.length);
         return piece;
     }
@@ -101,11 +149,16 @@ private:
     }
 
     // The last place in the line, counting the place before `next`, where
-    // it may break; 0 when there is none.
+    // it may break; 0 when there is none. A closer that would begin the next
+    // line pulls the character before it down too (an opener at the end
+    // goes down with what follows it); a line with no place that keeps the
+    // prohibitions breaks where it could without them.
     size_t lastBreakBefore(const Piece& next) const {
-        if (canBreakBetween(line_.back(), next)) return line_.size();
-        for (size_t at = line_.size() - 1; at > 0; --at)
-            if (canBreakBetween(line_[at - 1], line_[at])) return at;
+        for (const Prohibitions rules : {Prohibitions::Kept, Prohibitions::Ignored}) {
+            if (canBreakBetween(line_.back(), next, rules)) return line_.size();
+            for (size_t at = line_.size() - 1; at > 0; --at)
+                if (canBreakBetween(line_[at - 1], line_[at], rules)) return at;
+        }
         return 0;
     }
 

@@ -33,7 +33,9 @@ struct TextLine {
 // pixels: line feeds (CR, LF or CR LF) end a line unless DT_SINGLELINE;
 // with DT_WORDBREAK a line that would grow wider than `width` breaks after
 // its last run of blanks, or between two characters where either is
-// Japanese (double-byte or half-width katakana); a word with no such place
+// Japanese (double-byte or half-width katakana), though not before closing
+// punctuation (、。」 and the like) nor after an opening bracket (「 and the
+// like) unless the line has no other place; a word with no place at all
 // stays whole and sticks out. Blanks at a break are dropped. Without
 // DT_NOPREFIX the bytes 0x1E and 0x1F are not shown and the character after
 // each one is underlined. A final line feed starts no further line.

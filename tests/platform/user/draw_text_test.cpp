@@ -10,6 +10,7 @@
 #include "core/cp932.h"
 #include "gdi/screen.h"
 #include "support/fake_backend.h"
+#include "user/help_file.h"
 
 namespace {
 
@@ -69,6 +70,68 @@ TEST(DrawTextLayout, LinesBreakAtLineFeedsAndWithWordBreakWhereTheWidthEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(texts(layoutText(c.text, c.width, c.format)), c.lines);
+    }
+}
+
+// The texts of the lines, given and compared in UTF-8.
+std::vector<std::string> utf8Lines(const std::string& utf8, int width) {
+    std::vector<std::string> out;
+    for (const std::string& line :
+         texts(layoutText(*platform::utf8ToCp932(utf8), width, DT_WORDBREAK)))
+        out.push_back(platform::cp932ToUtf8(line));
+    return out;
+}
+
+TEST(DrawTextLayout, ClosingPunctuationStartsNoLineAndAnOpeningBracketEndsNone) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        const char* text;
+        int width;
+        Lines lines;
+    };
+    // Double-byte characters are 16 pixels wide, the others 8.
+    const Case cases[] = {
+        {"a full stop pulls the character before it down", "あいう。", 48, {"あい", "う。"}},
+        {"a closer after an opener takes both down", "あい「う」", 64, {"あい", "「う」"}},
+        {"an opener goes down with what follows it", "あい「う」", 48, {"あい", "「う」"}},
+        {"closers in a row stay together", "あいう」。", 48, {"あい", "う」。"}},
+        {"the long vowel mark stays with its kana", "スクリーン", 48, {"スク", "リーン"}},
+        {"small kana too", "あいうっ", 48, {"あい", "うっ"}},
+        {"half-width punctuation", "ｱｲｳ｡", 24, {"ｱｲ", "ｳ｡"}},
+        {"a half-width opener", "ｱｲ｢ｳ｣", 24, {"ｱｲ", "｢ｳ｣"}},
+        {"Latin punctuation breaks as before", "あいう.", 48, {"あいう", "."}},
+        {"after a blank, the word before the closer goes down", "ab あ、", 40, {"ab", "あ、"}},
+        {"a line of closers alone breaks anyway", "。。。。", 32, {"。。", "。。"}},
+        {"other characters break as before", "あいうえ", 48, {"あいう", "え"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(utf8Lines(c.text, c.width), c.lines);
+    }
+}
+
+TEST(DrawTextLayout, TheHelpTopicWrapsWithNoLineStartingWithClosingPunctuation) {
+    const std::string text = platform::user::findHelpFile("control.hlp")->at(9000).text;
+    const std::vector<std::string> closers = {"、", "。", "：", "］", "ー", "ッ"};
+    const std::vector<std::string> openers = {"［", "「"};
+    for (int width = 120; width <= 400; width += 2) {
+        SCOPED_TRACE(width);
+        std::string again;
+        for (const std::string& line : texts(layoutText(text, width, DT_WORDBREAK))) {
+            const std::string shown = platform::cp932ToUtf8(line);
+            for (const std::string& c : closers) EXPECT_NE(shown.rfind(c, 0), 0u) << shown;
+            for (const std::string& o : openers)
+                EXPECT_FALSE(shown.size() >= o.size() &&
+                             shown.compare(shown.size() - o.size(), o.size(), o) == 0)
+                    << shown;
+            again += line;
+        }
+        std::erase(again, ' ');
+        std::string expected = text;
+        std::erase(expected, ' ');
+        std::erase(expected, '\n');
+        EXPECT_EQ(again, expected) << "only blanks and line feeds may go";
     }
 }
 
