@@ -2,6 +2,7 @@
 // its own, so an area it gets back is filled with its colour at once.
 #include "gdi/dc.h"
 #include "gdi/screen.h"
+#include "user/paint_kit.h"
 #include "user/state.h"
 #include "user/system_colours.h"
 
@@ -12,9 +13,7 @@ void paintDesktop(const Region& area) {
     const HDC dc = gdi::openWindowDc(HWND{}, &area);
     const RECT whole{0, 0, static_cast<int16_t>(gdi::screen().width()),
                      static_cast<int16_t>(gdi::screen().height())};
-    const HBRUSH brush = CreateSolidBrush(sysColour(SysColour::Background));
-    FillRect(dc, &whole, brush);
-    DeleteObject(brush);
+    fillBox(dc, whole, sysColour(SysColour::Background));
     gdi::closeDc(dc);
 }
 

@@ -13,6 +13,7 @@
 #include "user/icons.h"
 #include "user/internal.h"
 #include "user/modal_loop.h"
+#include "user/paint_kit.h"
 #include "user/state.h"
 #include "user/system_colours.h"
 
@@ -119,18 +120,12 @@ std::optional<size_t> itemAt(const Tracker& t, int y) {
     return std::nullopt;
 }
 
-void fill(HDC dc, const RECT& r, COLORREF colour) {
-    const HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 void paintPopup(HWND popup, const Tracker& t) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(popup, &paint);
     RECT client;
     GetClientRect(popup, &client);
-    fill(dc, client, kMenuColour);
+    fillBox(dc, client, kMenuColour);
     int top = 0;
     for (size_t i = 0; i < t.items.size(); ++i) {
         const MenuItem& item = t.items[i];
@@ -139,11 +134,11 @@ void paintPopup(HWND popup, const Tracker& t) {
         top = row.bottom;
         if (item.separator()) {
             const int16_t middle = static_cast<int16_t>((row.top + row.bottom) / 2);
-            fill(dc, RECT{0, middle, client.right, static_cast<int16_t>(middle + 1)}, kMenuText);
+            fillBox(dc, RECT{0, middle, client.right, static_cast<int16_t>(middle + 1)}, kMenuText);
             continue;
         }
         const bool selected = t.selected == i;
-        if (selected) fill(dc, row, kHighlight);
+        if (selected) fillBox(dc, row, kHighlight);
         const COLORREF ink = !item.enabled() ? kGrayText : selected ? kHighlightText : kMenuText;
         const auto [label, key] = splitKey(item.text);
         const RECT text{kLeftPad, row.top, static_cast<int16_t>(client.right - kRightPad),

@@ -6,6 +6,7 @@
 
 #include "gdi/dc.h"
 #include "user/draw_text.h"
+#include "user/paint_kit.h"
 #include "user/state.h"
 #include "user/system_colours.h"
 
@@ -50,11 +51,7 @@ Rect systemMenuBox(const Window& w) {
 }
 
 void fill(HDC dc, const Rect& r, COLORREF color) {
-    if (r.empty()) return;
-    const RECT area = toRECT(r);
-    const HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &area, brush);
-    DeleteObject(brush);
+    fillBox(dc, toRECT(r), color);
 }
 
 // A grey box closed by a frame line on its right, with the bar that stands

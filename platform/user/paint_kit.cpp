@@ -1,6 +1,6 @@
-#include "user/controls/paint_kit.h"
+#include "user/paint_kit.h"
 
-namespace platform::user::controls {
+namespace platform::user {
 
 RECT box16(int left, int top, int right, int bottom) {
     return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
@@ -62,4 +62,4 @@ RECT clientBox(HWND window) {
     return r;
 }
 
-}  // namespace platform::user::controls
+}  // namespace platform::user

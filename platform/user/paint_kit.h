@@ -1,10 +1,11 @@
-// The few shapes the controls are drawn from, all made of FillRect: solid
-// boxes, one-pixel frames and lines, and the dotted focus rectangle.
+// The few shapes USER draws its parts from (controls, menus, frames, the
+// desktop), all made of FillRect: solid boxes in a colour, one-pixel frames
+// and lines, and the dotted focus rectangle.
 #pragma once
 
 #include "platform.h"
 
-namespace platform::user::controls {
+namespace platform::user {
 
 void fillBox(HDC dc, const RECT& box, COLORREF colour);
 // A frame `thickness` pixels wide just inside `box`.
@@ -19,4 +20,4 @@ RECT box16(int left, int top, int right, int bottom);
 RECT inset(const RECT& box, int by);
 RECT clientBox(HWND window);
 
-}  // namespace platform::user::controls
+}  // namespace platform::user
