@@ -1,13 +1,53 @@
 #include "user/controls/edit_buffer.h"
 
+#include <string.h>  // explicit_bzero
+
 #include <algorithm>
 
 #include "core/cp932.h"
 
 namespace platform::user::controls {
 
+namespace {
+
+// Zeroes all of the string's storage, the unused part beyond its end too,
+// and leaves it empty. explicit_bzero is never dropped as a dead store.
+void wipe(std::string& s) {
+    s.resize(s.capacity());  // within the storage: no new one
+    explicit_bzero(s.data(), s.size());
+    s.clear();
+}
+
+}  // namespace
+
+EditBuffer::~EditBuffer() {
+    wipe(text_);
+}
+
+void EditBuffer::replace(size_t from, size_t count, std::string_view with) {
+    const size_t oldSize = text_.size();
+    const size_t newSize = oldSize - count + with.size();
+    if (newSize > text_.capacity()) {
+        // The string would move to larger storage and free the old one as
+        // it is: build the new text apart, then wipe the old before it goes.
+        std::string grown;
+        grown.reserve(std::max(newSize, 2 * text_.capacity()));
+        grown.append(text_, 0, from).append(with).append(text_, from + count);
+        wipe(text_);
+        text_ = std::move(grown);
+        return;
+    }
+    text_.replace(from, count, with);  // fits: stays in its storage
+    if (newSize < oldSize) {
+        // The bytes the text shrank from are still in its storage.
+        text_.resize(oldSize);
+        explicit_bzero(text_.data() + newSize, oldSize - newSize);
+        text_.resize(newSize);
+    }
+}
+
 void EditBuffer::setText(std::string_view text) {
-    text_.assign(text);
+    replace(0, text_.size(), text);
     caret_ = anchor_ = 0;
 }
 
@@ -77,7 +117,7 @@ EditBuffer::Change EditBuffer::insert(std::string_view chars) {
     const size_t room = limit_ > kept ? limit_ - kept : 0;
     const size_t fits = platform::prefixWithoutSplit(chars, room);
     if (fits == 0) return chars.empty() ? eraseRange(from, to) : Change::Refused;
-    text_.replace(from, to - from, chars.substr(0, fits));
+    replace(from, to - from, chars.substr(0, fits));
     caret_ = anchor_ = from + fits;
     return fits < chars.size() ? Change::Cut : Change::Changed;
 }
@@ -97,7 +137,7 @@ EditBuffer::Change EditBuffer::eraseRange(size_t from, size_t to) {
         caret_ = anchor_ = from;
         return Change::None;
     }
-    text_.erase(from, to - from);
+    replace(from, to - from, {});
     caret_ = anchor_ = from;
     return Change::Changed;
 }

@@ -1,6 +1,9 @@
 // The text of a single-line edit field and what keys do to it, apart from
 // any window: code page 932 bytes, a caret and a selection at character
 // boundaries (never inside a double-byte character), and a limit in bytes.
+// The text may be a password: bytes it gives up (replaced, erased, or in
+// storage it leaves behind when it grows or goes) are wiped first, so a
+// typed password does not linger in freed or unused memory.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +20,12 @@ public:
     // Cut: changed, but part of what was to be inserted did not fit.
     // Refused: nothing fitted and nothing changed.
     enum class Change { None, Changed, Cut, Refused };
+
+    EditBuffer() = default;
+    EditBuffer(const EditBuffer&) = default;
+    // Assigning would let the string drop its storage unwiped.
+    EditBuffer& operator=(const EditBuffer&) = delete;
+    ~EditBuffer();
 
     const std::string& text() const { return text_; }
     size_t caret() const { return caret_; }
@@ -56,6 +65,9 @@ private:
     size_t previousBoundary(size_t at) const;
     size_t nextBoundary(size_t at) const;
     Change eraseRange(size_t from, size_t to);
+    // Every change of the text goes through here: `count` bytes at `from`
+    // become `with`, and no byte given up stays behind unwiped.
+    void replace(size_t from, size_t count, std::string_view with);
 
     std::string text_;
     size_t caret_ = 0;
