@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test; then the same suite
+# under the sanitizers (scripts/sanitize.sh) and each fuzz target for a short
+# time (scripts/fuzz.sh). TALMIR_QUICK=1 runs the plain suite only.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 TEST_PACKAGES=(xvfb xdotool x11-utils libx11-dev libxfixes-dev libxext-dev openbox weston x11-xserver-utils
                xserver-xorg-core xserver-xorg-video-dummy
                desktop-file-utils libxml2-utils groff-base)
-talmir_install "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+talmir_install "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 talmir_build
 
-cd "$TALMIR_BUILD"
-ctest --output-on-failure -j"$(nproc)" --timeout 900
+(cd "$TALMIR_BUILD" && ctest --output-on-failure -j"$(nproc)" --timeout 900)
+[ "${TALMIR_QUICK:-0}" = 1 ] && exit 0
+echo "--- the suite under the sanitizers"
+bash "$TALMIR_ROOT/scripts/sanitize.sh"
+echo "--- the fuzz targets"
+bash "$TALMIR_ROOT/scripts/fuzz.sh"

@@ -41,6 +41,14 @@ using namespace anim_test;
 
 constexpr int kFramesAnHour = 60 * 60 * 1000 / 50;
 
+// An hour, or the minutes TALMIR_SOAK_MINUTES asks for (the sanitizer build,
+// many times slower, runs a shorter soak).
+int SoakFrames() {
+    const char* minutes = std::getenv("TALMIR_SOAK_MINUTES");
+    const int asked = minutes ? std::atoi(minutes) : 0;
+    return asked > 0 ? asked * kFramesAnHour / 60 : kFramesAnHour;
+}
+
 struct ScreenSize {
     int width, height;
 };
@@ -75,7 +83,8 @@ TEST(SoakTest, AnHourOfMotionStaysInsideTheBoundsAtEveryStep) {
         int relaunches = 0;
         int16_t maxSpeed = 0;
         int32_t left = size.width, right = 0, top = size.height, bottom = 0;
-        for (int frame = 0; frame < kFramesAnHour; ++frame) {
+        const int frames = SoakFrames();
+        for (int frame = 0; frame < frames; ++frame) {
             ASSERT_NO_FATAL_FAILURE(RunCheckedFrame(size.width, size.height, frame));
             left = std::min(left, emitterX / 10), right = std::max(right, emitterX / 10);
             top = std::min(top, emitterY / 10), bottom = std::max(bottom, emitterY / 10);
@@ -84,7 +93,7 @@ TEST(SoakTest, AnHourOfMotionStaysInsideTheBoundsAtEveryStep) {
                 maxSpeed = std::max(maxSpeed, theScene.particles[i].speed);
             }
         }
-        EXPECT_GT(relaunches, 1000) << size.width << " x " << size.height;
+        EXPECT_GT(relaunches, 1000 * frames / kFramesAnHour) << size.width << " x " << size.height;
         // The 16-bit speed and the sprite rectangles stay far from their limits.
         EXPECT_LT(maxSpeed, 2000) << size.width << " x " << size.height;
         // The emitter roams the whole area, the right and bottom of a 4K screen too.

@@ -1,0 +1,37 @@
+// The headless backend's script parser: any text is either a script whose
+// commands name lines of the text, or an error that names a line of it.
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "display/script.h"
+
+namespace {
+
+[[noreturn]] void broken(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const platform::display::ScriptParseResult parsed = platform::display::parseScript(text);
+    size_t lines = 1;
+    for (const char c : text) lines += c == '\n';
+    if (!parsed.ok()) {
+        if (parsed.errorLine < 1 || static_cast<size_t>(parsed.errorLine) > lines)
+            broken("an error names a line the script does not have");
+        if (parsed.error.empty()) broken("an error says nothing");
+        return 0;
+    }
+    int previous = 0;
+    for (const platform::display::ScriptCommand& command : parsed.script.commands) {
+        if (command.line < previous || command.line < 1 ||
+            static_cast<size_t>(command.line) > lines)
+            broken("a command names a line out of order or out of the script");
+        previous = command.line;
+    }
+    return 0;
+}

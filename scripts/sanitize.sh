@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# (stopping at the first fault, no recovery) and runs the whole test suite
+# on that build. Leaks are reported too, except those inside the system
+# libraries listed in scripts/lsan.supp.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+SANITIZE_BUILD=${TALMIR_SANITIZE_BUILD:-$TALMIR_ROOT/build-sanitize}
+cmake -S "$TALMIR_ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTALMIR_SANITIZE=ON -DTALMIR_BUILD_BENCH=OFF >/dev/null
+cmake --build "$SANITIZE_BUILD" -j"$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TALMIR_SOAK_MINUTES=10  # the hour-long soak, many times slower here
+export LSAN_OPTIONS=suppressions=$TALMIR_ROOT/scripts/lsan.supp:print_suppressions=0
+cd "$SANITIZE_BUILD"
+ctest --output-on-failure -j"$(nproc)" --timeout 900
