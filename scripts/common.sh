@@ -7,6 +7,8 @@ TALMIR_BUILD=${TALMIR_BUILD:-$TALMIR_ROOT/build}
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev
                 binutils-mingw-w64-i686 unifont googletest libgtest-dev libbenchmark-dev)
+# The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 talmir_missing_packages() {
     local missing=() p

@@ -11,7 +11,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 talmir_install "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
-FUZZ_BUILD=${TALMIR_FUZZ_BUILD:-$TALMIR_ROOT/build-fuzz}
+FUZZ_BUILD=${TALMIR_FUZZ_BUILD:-${TALMIR_BUILD%/}-fuzz}
 SECONDS_EACH=${TALMIR_FUZZ_SECONDS:-20}
 
 CC=clang CXX=clang++ cmake -S "$TALMIR_ROOT" -B "$FUZZ_BUILD" -G Ninja \

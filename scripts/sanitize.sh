@@ -5,7 +5,8 @@
 # libraries listed in scripts/lsan.supp.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-SANITIZE_BUILD=${TALMIR_SANITIZE_BUILD:-$TALMIR_ROOT/build-sanitize}
+# Beside the plain build, never in it: the two configure the tree differently.
+SANITIZE_BUILD=${TALMIR_SANITIZE_BUILD:-${TALMIR_BUILD%/}-sanitize}
 cmake -S "$TALMIR_ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTALMIR_SANITIZE=ON -DTALMIR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$SANITIZE_BUILD" -j"$(nproc)"

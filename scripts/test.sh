@@ -8,11 +8,20 @@ TEST_PACKAGES=(xvfb xdotool x11-utils libx11-dev libxfixes-dev libxext-dev openb
                xserver-xorg-core xserver-xorg-video-dummy
                desktop-file-utils libxml2-utils groff-base)
 talmir_install "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
-talmir_build
 
-(cd "$TALMIR_BUILD" && ctest --output-on-failure -j"$(nproc)" --timeout 900)
+# Each stage says how long it took, so that a slow one shows in CI's log.
+stage() {
+    local name=$1 start=$SECONDS
+    shift
+    echo "--- $name"
+    "$@"
+    echo "--- $name: $((SECONDS - start)) s"
+}
+plain_suite() {
+    talmir_build
+    (cd "$TALMIR_BUILD" && ctest --output-on-failure -j"$(nproc)" --timeout 900)
+}
+stage "the suite" plain_suite
 [ "${TALMIR_QUICK:-0}" = 1 ] && exit 0
-echo "--- the suite under the sanitizers"
-bash "$TALMIR_ROOT/scripts/sanitize.sh"
-echo "--- the fuzz targets"
-bash "$TALMIR_ROOT/scripts/fuzz.sh"
+stage "the suite under the sanitizers" bash "$TALMIR_ROOT/scripts/sanitize.sh"
+stage "the fuzz targets" bash "$TALMIR_ROOT/scripts/fuzz.sh"
