@@ -11,7 +11,9 @@ cmake -S "$TALMIR_ROOT" -B "$SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWith
     -DTALMIR_SANITIZE=ON -DTALMIR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$SANITIZE_BUILD" -j"$(nproc)"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+# Whole stacks for every allocation (slower), so that a leak suppression can
+# name where in a system library the leak happens; SDL has no frame pointers.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TALMIR_SOAK_MINUTES=10  # the hour-long soak, many times slower here
 export LSAN_OPTIONS=suppressions=$TALMIR_ROOT/scripts/lsan.supp:print_suppressions=0
