@@ -29,6 +29,10 @@ void Clock::advanceTo(uint32_t tick) {
     if (mode_ == Mode::Virtual && static_cast<int32_t>(tick - virtualNow_) > 0) virtualNow_ = tick;
 }
 
+void Clock::advanceBy(uint64_t ms) {
+    if (mode_ == Mode::Virtual) virtualNow_ += static_cast<uint32_t>(ms);
+}
+
 void Clock::configure(Mode mode, uint32_t startTick) {
     mode_ = mode;
     if (mode == Mode::Virtual) {

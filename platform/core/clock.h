@@ -16,8 +16,12 @@ public:
     uint32_t now() const;
     Mode mode() const { return mode_; }
 
-    // Virtual mode only: time moves forward to `tick` (never backward).
+    // Virtual mode only: time moves forward to `tick` (never backward). A
+    // tick more than 2^31 ms ahead reads as one behind and is ignored.
     void advanceTo(uint32_t tick);
+    // Virtual mode only: time moves forward by `ms`, however far, wrapping
+    // like the tick count.
+    void advanceBy(uint64_t ms);
 
     // Chosen once by the start-up code, before anything reads the clock in
     // earnest; the virtual clock starts at `startTick`.

@@ -17,10 +17,6 @@ uint64_t msUntil(uint32_t tick) {
     return distance > 0 ? static_cast<uint64_t>(distance) : 0;
 }
 
-void advanceBy(uint64_t ms) {
-    if (ms > 0) clock().advanceTo(clock().now() + static_cast<uint32_t>(ms));
-}
-
 // Files a script copies are settings and the like, never large.
 constexpr size_t kMaxCopyBytes = 4u * 1024u * 1024u;
 
@@ -61,11 +57,11 @@ void HeadlessBackend::present(gdi::Screen& screen) {
 
 bool HeadlessBackend::passTime(uint64_t ms) {
     if (limitLeft_ && ms > *limitLeft_) {
-        advanceBy(*limitLeft_);
+        clock().advanceBy(*limitLeft_);
         *limitLeft_ = 0;
         return false;
     }
-    advanceBy(ms);
+    clock().advanceBy(ms);
     if (limitLeft_) *limitLeft_ -= ms;
     return true;
 }

@@ -223,6 +223,23 @@ TEST_F(Headless, TimeWrapsAroundLikeTheTickCount) {
     ASSERT_EQ(delivered.size(), 1u);
 }
 
+// A jump of half the tick range or more is still a jump forward: a script's
+// wait and --run-for each take any length up to 2^32 - 1 ms.
+TEST_F(Headless, LongJumpsMoveTheClockAllTheWay) {
+    for (const uint32_t ms : {0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu}) {
+        const std::string script = "wait " + std::to_string(ms) + "\nmove 1 1\n";
+        start(script.c_str());
+        delivered.clear();
+        EXPECT_EQ(backend->wait(std::nullopt), Ready) << ms;
+        ASSERT_EQ(delivered.size(), 1u) << ms;
+        EXPECT_EQ(delivered[0].time, 1000u + ms) << ms;
+
+        start(nullptr, ms);
+        EXPECT_EQ(backend->wait(std::nullopt), Stop) << ms;
+        EXPECT_EQ(now(), 1000u + ms) << ms;
+    }
+}
+
 TEST_F(Headless, SnapshotWritesTheScreenAndGoesOn) {
     testing_support::TempDir dir;
     platform::testing::resetPlatform(32, 16);
