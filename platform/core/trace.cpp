@@ -1,9 +1,12 @@
 #include "core/trace.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "core/clock.h"
 #include "core/cp932.h"
+#include "kernel/file_replace.h"
 
 namespace platform::trace {
 
@@ -14,20 +17,33 @@ FILE*& traceFile() {
     return file;
 }
 
+// Whether every line so far reached the file.
+bool& traceWhole() {
+    static bool whole = true;
+    return whole;
+}
+
 }  // namespace
 
 bool open(const std::string& path) {
     close();
+    traceWhole() = true;
     if (path.empty()) return true;
-    traceFile() = std::fopen(path.c_str(), "w");
+    const int fd = kernel::replaceWithEmptyFile(path, kernel::NewFileMode::Ordinary);
+    if (fd < 0) return false;
+    traceFile() = ::fdopen(fd, "w");
+    if (!traceFile()) ::close(fd);
     return traceFile() != nullptr;
 }
 
-void close() {
+bool close() {
     if (traceFile()) {
-        std::fclose(traceFile());
+        traceWhole() = std::fclose(traceFile()) == 0 && traceWhole();
         traceFile() = nullptr;
     }
+    const bool whole = traceWhole();
+    traceWhole() = true;
+    return whole;
 }
 
 bool enabled() {
@@ -64,8 +80,9 @@ Event::Event(std::string_view name) : active_(enabled()) {
 Event::~Event() {
     if (!active_) return;
     line_ += '\n';
-    std::fputs(line_.c_str(), traceFile());
-    std::fflush(traceFile());
+    FILE* file = traceFile();
+    const bool written = std::fwrite(line_.data(), 1, line_.size(), file) == line_.size();
+    traceWhole() = std::fflush(file) == 0 && written && traceWhole();
 }
 
 Event& Event::num(std::string_view key, long long value) {

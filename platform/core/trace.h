@@ -8,9 +8,12 @@
 
 namespace platform::trace {
 
-// Opens (truncates) the trace file; an empty path disables tracing.
+// Starts a trace file at `path`, in place of a regular file or where there
+// is none (anything else, a link included, is refused): a fresh file, as
+// kernel::replaceWithEmptyFile makes it. An empty path disables tracing.
 bool open(const std::string& path);
-void close();
+// Ends the trace. False when some of it could not be written (a full disk).
+bool close();
 bool enabled();
 
 // Builds one line and writes it when destroyed:

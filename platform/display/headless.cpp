@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/clock.h"
+#include "core/diagnostics.h"
 #include "core/trace.h"
 #include "gdi/screen.h"
 #include "kernel/file_replace.h"
@@ -72,7 +73,8 @@ HeadlessBackend::Step HeadlessBackend::runCommand(const ScriptCommand& command) 
             waitLeft_ = command.ms;
             return Step::Continue;
         case ScriptCommand::Kind::Snapshot:
-            if (shown_) gdi::writeSnapshot(*shown_, command.path.c_str());
+            if (shown_ && !gdi::writeSnapshot(*shown_, command.path.c_str()))
+                reportOutputFailure("cannot write the snapshot \"" + command.path + "\"");
             return Step::Continue;
         case ScriptCommand::Kind::Copy:
             copyFile(command.from, command.path);

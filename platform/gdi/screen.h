@@ -53,7 +53,9 @@ private:
 // and in tests that make none, there is one of the default size and kind.
 Screen& screen();
 
-// Writes the screen as a PNG file (RGB, 8 bits a channel). False on failure.
+// Writes the screen as a PNG file (RGB, 8 bits a channel), in place of a
+// regular file or where there is none; anything else at `path`, a link
+// included, is refused. False on failure, with nothing changed.
 bool writeSnapshot(const Screen& screen, const char* path);
 
 }  // namespace platform::gdi

@@ -1,12 +1,14 @@
-// Screen snapshots as PNG files (8-bit RGB). The file appears whole or not
-// at all: it is written beside its final name and then renamed.
+// Screen snapshots as PNG files (8-bit RGB). The picture is made in memory
+// and then replaces the file whole (kernel::replaceFile): a fresh file of
+// ours beside the destination, renamed over it, so that no link planted
+// there is followed and nothing half-written is ever seen.
 #include <png.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gdi/screen.h"
+#include "kernel/file_replace.h"
 
 namespace platform::gdi {
 
@@ -14,8 +16,15 @@ namespace {
 
 // libpng reports errors by longjmp back here; nothing with a destructor is
 // created between setjmp and the end of the function.
-bool writePng(FILE* file, const Screen& s, std::vector<uint32_t>& line,
-              std::vector<png_byte>& row) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+bool encodePng(std::string* out, const Screen& s, std::vector<uint32_t>& line,
+               std::vector<png_byte>& row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -23,7 +32,7 @@ bool writePng(FILE* file, const Screen& s, std::vector<uint32_t>& line,
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, out, appendBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(s.width()),
                  static_cast<png_uint_32>(s.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -46,17 +55,11 @@ bool writePng(FILE* file, const Screen& s, std::vector<uint32_t>& line,
 
 bool writeSnapshot(const Screen& s, const char* path) {
     if (!path || !*path) return false;
-    const std::string temporary = std::string(path) + ".part";
     std::vector<uint32_t> line(static_cast<size_t>(s.width()));
     std::vector<png_byte> row(static_cast<size_t>(s.width()) * 3);
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool ok = writePng(file, s, line, row);
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    std::string png;
+    return encodePng(&png, s, line, row) &&
+           kernel::replaceFile(path, png, kernel::NewFileMode::Ordinary);
 }
 
 }  // namespace platform::gdi

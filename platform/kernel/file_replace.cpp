@@ -29,6 +29,11 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     void reset(int fd) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = fd;
@@ -129,19 +134,25 @@ struct NewFile {
     std::string name;  // empty while unnamed
 };
 
-bool openUnnamed(const PathParts& parts, NewFile& file) {
+// The permissions a new file is created with; the umask applies to them.
+mode_t creationMode(NewFileMode mode) {
+    return mode == NewFileMode::OwnerOnly ? 0600 : 0666;
+}
+
+bool openUnnamed(const PathParts& parts, NewFile& file, NewFileMode mode) {
     file.name.clear();
-    const int fd = ::open(parts.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(parts.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creationMode(mode));
     if (fd < 0) return false;
     file.fd.reset(fd);
     return true;
 }
 
-bool openNamed(const PathParts& parts, NewFile& file) {
+bool openNamed(const PathParts& parts, NewFile& file, NewFileMode mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = randomCopyName(parts);
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              creationMode(mode));
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return false;
         file.fd.reset(fd);
@@ -166,10 +177,11 @@ bool nameUnnamed(const PathParts& parts, NewFile& file) {
     return false;
 }
 
-// The permissions and owner the new file must have: the replaced file's,
-// or the owner's alone for a file that is new.
-bool setModeAndOwner(int fd, const std::optional<struct stat>& old) {
-    if (!old) return ::fchmod(fd, 0600) == 0;
+// The permissions and owner the new file must have: the replaced file's;
+// for a file that is new, the owner's alone whatever the umask, or what it
+// was created with.
+bool setModeAndOwner(int fd, const std::optional<struct stat>& old, NewFileMode mode) {
+    if (!old) return mode == NewFileMode::Ordinary || ::fchmod(fd, 0600) == 0;
     struct stat mine {};
     if (::fstat(fd, &mine) != 0) return false;
     if ((mine.st_uid != old->st_uid || mine.st_gid != old->st_gid) &&
@@ -178,9 +190,20 @@ bool setModeAndOwner(int fd, const std::optional<struct stat>& old) {
     return ::fchmod(fd, old->st_mode & 07777) == 0;
 }
 
-bool fill(NewFile& file, std::string_view bytes, const std::optional<struct stat>& old) {
-    return setModeAndOwner(file.fd.get(), old) && writeAll(file.fd.get(), bytes) &&
+bool fill(NewFile& file, std::string_view bytes, const std::optional<struct stat>& old,
+          NewFileMode mode) {
+    return setModeAndOwner(file.fd.get(), old, mode) && writeAll(file.fd.get(), bytes) &&
            ::fsync(file.fd.get()) == 0;
+}
+
+// What is at `path` now: nothing, or a regular file (its status in `old`).
+// False for anything else, a symbolic link included.
+bool replaceable(const std::string& path, std::optional<struct stat>& old) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISREG(info.st_mode)) return false;
+    old = info;
+    return true;
 }
 
 void syncDirectory(const std::string& directory) {
@@ -220,25 +243,22 @@ std::string replacedPath(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes) {
+bool replaceFile(const std::string& path, std::string_view bytes, NewFileMode mode) {
     const PathParts parts = splitPath(path);
     std::optional<struct stat> old;
-    if (struct stat info{}; ::stat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) return false;
-        old = info;
-    }
+    if (!replaceable(path, old)) return false;
 
     NewFile file;
     bool named = false;
-    if (openUnnamed(parts, file)) {
-        if (!fill(file, bytes, old)) return false;  // nothing was ever named
+    if (openUnnamed(parts, file, mode)) {
+        if (!fill(file, bytes, old, mode)) return false;  // nothing was ever named
         named = nameUnnamed(parts, file);
         if (!named && errno != ENOENT) return false;
         // No /proc to name it through: write it again under a name.
     }
     if (!named) {
-        if (!openNamed(parts, file)) return false;
-        if (!fill(file, bytes, old)) {
+        if (!openNamed(parts, file, mode)) return false;
+        if (!fill(file, bytes, old, mode)) {
             ::unlink(file.name.c_str());
             return false;
         }
@@ -250,6 +270,19 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     }
     syncDirectory(parts.directory);
     return true;
+}
+
+int replaceWithEmptyFile(const std::string& path, NewFileMode mode) {
+    const PathParts parts = splitPath(path);
+    std::optional<struct stat> old;
+    NewFile file;
+    if (!replaceable(path, old) || !openNamed(parts, file, mode)) return -1;
+    if (!setModeAndOwner(file.fd.get(), old, mode) ||
+        ::rename(file.name.c_str(), path.c_str()) != 0) {
+        ::unlink(file.name.c_str());
+        return -1;
+    }
+    return file.fd.release();
 }
 
 void removeStaleCopies(const std::string& path) {

@@ -27,15 +27,28 @@ FileRead readWholeFile(const std::string& path, size_t maxBytes);
 // that the link itself stays; else `path`.
 std::string replacedPath(const std::string& path);
 
-// Writes `bytes` to a new file beside `path` (a resolved path), flushes it to
-// the disk and renames it over `path`, so that a crash or a full disk at any
-// moment leaves either the old file or the new one, never a mixture. The new
-// file has no name until it is complete where the file system allows, so
-// that a crash while it is written leaves nothing behind. On failure the old
-// file is untouched and the new one removed. A new file is readable by its
-// owner only; a replaced one keeps its permissions and owner, and when the
+// Who may read a file that replaceFile or replaceWithEmptyFile creates: its
+// owner alone (what holds the stored password), or whoever the umask lets.
+enum class NewFileMode { OwnerOnly, Ordinary };
+
+// Writes `bytes` to a new file beside `path` and renames it over `path`,
+// flushed to the disk first, so that a crash or a full disk at any moment
+// leaves either the old file or the new one, never a mixture. The new file
+// has no name until it is complete where the file system allows, so that a
+// crash while it is written leaves nothing behind. Only a regular file is
+// replaced: anything else at `path`, a symbolic link included, fails the
+// write (callers that mean to write through a link resolve it first, see
+// replacedPath). On failure the old file is untouched and the new one
+// removed. A replaced file keeps its permissions and owner, and when the
 // owner cannot be kept nothing is written.
-bool replaceFile(const std::string& path, std::string_view bytes);
+bool replaceFile(const std::string& path, std::string_view bytes,
+                 NewFileMode mode = NewFileMode::OwnerOnly);
+
+// For a file written as it goes (the trace): puts a new, empty file in
+// place of what is at `path` under the same rules as replaceFile and
+// returns it open for writing, or -1. The file is a fresh one of ours from
+// the start, so no link planted at or beside `path` is ever followed.
+int replaceWithEmptyFile(const std::string& path, NewFileMode mode);
 
 // Removes the copies that replaceFile names while it works on `path` and
 // that a crash between naming and renaming left behind. Only safe while

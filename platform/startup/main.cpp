@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "kernel/module.h"
 #include "platform.h"
 #include "startup/command_line.h"
@@ -45,7 +46,7 @@ int main() {
     const startup::CommandLine& line = commandLine();
     using Action = startup::CommandLine::Action;
     if (!line.error.empty()) {
-        std::fprintf(stderr, "talmir: %s\n", line.error.c_str());
+        reportError(line.error);
         return startup::kCannotStartStatus;
     }
     if (line.action == Action::Help) {

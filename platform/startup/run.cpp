@@ -10,6 +10,7 @@
 
 #include "core/clock.h"
 #include "core/cp932.h"
+#include "core/diagnostics.h"
 #include "core/run_stopped.h"
 #include "core/trace.h"
 #include "display/backend.h"
@@ -36,21 +37,38 @@ struct CannotStart {
     std::string message;
 };
 
-bool readAll(const std::string& path, std::string* out) {
+// A script is a few lines; anything past this is not one (a device such as
+// /dev/zero, a file given by mistake) and is refused before it fills memory.
+constexpr size_t kMaxScriptBytes = 4 << 20;
+
+enum class ReadOutcome { Read, Failed, TooLarge };
+
+ReadOutcome readAll(const std::string& path, std::string* out) {
     FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file) return ReadOutcome::Failed;
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out->append(buffer, n);
-    const bool good = !std::ferror(file);
+    ReadOutcome outcome = ReadOutcome::Read;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (out->size() + n > kMaxScriptBytes) {
+            outcome = ReadOutcome::TooLarge;
+            break;
+        }
+        out->append(buffer, n);
+    }
+    if (outcome == ReadOutcome::Read && std::ferror(file)) outcome = ReadOutcome::Failed;
     if (file != stdin) std::fclose(file);
-    return good;
+    return outcome;
 }
 
 std::optional<display::Script> readScript(const std::string& path) {
     if (path.empty()) return std::nullopt;
     std::string text;
-    if (!readAll(path, &text)) throw CannotStart{"cannot read the script \"" + path + "\""};
+    const ReadOutcome read = readAll(path, &text);
+    if (read == ReadOutcome::TooLarge)
+        throw CannotStart{"the script \"" + path + "\" is larger than " +
+                          std::to_string(kMaxScriptBytes >> 20) + " MiB"};
+    if (read == ReadOutcome::Failed) throw CannotStart{"cannot read the script \"" + path + "\""};
     display::ScriptParseResult parsed = display::parseScript(text);
     if (!parsed.ok()) throw CannotStart{"script \"" + path + "\", " + parsed.error};
     return std::move(parsed.script);
@@ -133,8 +151,17 @@ HINSTANCE previousInstance(const std::string& windowsDirectory, const std::strin
 }
 
 void writeRequestedSnapshot(const Config& config) {
-    if (!config.snapshotPath.empty())
-        gdi::writeSnapshot(gdi::screen(), config.snapshotPath.c_str());
+    if (!config.snapshotPath.empty() &&
+        !gdi::writeSnapshot(gdi::screen(), config.snapshotPath.c_str()))
+        reportOutputFailure("cannot write the snapshot \"" + config.snapshotPath + "\"");
+}
+
+// The last act of every run that started: the trace ends, and a snapshot or
+// a trace that could not be written turns the status into a failure.
+int endRun(const Config& config, int status) {
+    if (!trace::close())
+        reportOutputFailure("cannot write all of the trace \"" + config.tracePath + "\"");
+    return anyOutputFailed() ? kOutputFailedStatus : status;
 }
 
 int startAndRun(const Config& config, const std::string& argumentText, EntryFunction entry) {
@@ -162,13 +189,11 @@ int startAndRun(const Config& config, const std::string& argumentText, EntryFunc
     } catch (const RunStopped&) {
         writeRequestedSnapshot(config);
         trace::Event("stopped");
-        trace::close();
-        return kStoppedStatus;
+        return endRun(config, kStoppedStatus);
     }
     writeRequestedSnapshot(config);
     trace::Event("exit").num("code", status);
-    trace::close();
-    return status;
+    return endRun(config, status);
 }
 
 }  // namespace
@@ -191,10 +216,11 @@ std::string chooseWindowsDirectory(const Config& config) {
 }
 
 int runProgram(const Config& config, const std::string& argumentText, EntryFunction entry) {
+    forgetOutputFailures();
     try {
         return startAndRun(config, argumentText, entry);
     } catch (const CannotStart& e) {
-        if (!e.message.empty()) std::fprintf(stderr, "talmir: %s\n", e.message.c_str());
+        if (!e.message.empty()) reportError(e.message);
         trace::close();
         return kCannotStartStatus;
     }

@@ -18,6 +18,9 @@ constexpr int kStoppedStatus = 3;
 // The exit status of a command line, script or environment that does not
 // let the run start; one line on standard error says why.
 constexpr int kCannotStartStatus = 2;
+// The exit status of a run, however it ended, that could not write a
+// snapshot or its trace; standard error says which, as it happens.
+constexpr int kOutputFailedStatus = 4;
 
 // The clock as the configuration says: virtual from --tick for the headless
 // backend, real for sdl. Set before the program's global objects are built,
@@ -29,7 +32,8 @@ void startClock(const Config& config);
 std::string chooseWindowsDirectory(const Config& config);
 
 // Runs `entry` with the argument text (UTF-8) and returns the process's exit
-// status: the entry's result, kStoppedStatus, or kCannotStartStatus.
+// status: the entry's result, kStoppedStatus, kCannotStartStatus or
+// kOutputFailedStatus.
 int runProgram(const Config& config, const std::string& argumentText, EntryFunction entry);
 
 }  // namespace platform::startup
