@@ -1,9 +1,11 @@
 // The headless backend's script parser: any text is either a script whose
-// commands name lines of the text, or an error that names a line of it.
+// commands name lines of the text, or an error that names a line of it and
+// that, as printed, holds nothing a terminal would act on.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "core/diagnostics.h"
 #include "display/script.h"
 
 namespace {
@@ -24,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (parsed.errorLine < 1 || static_cast<size_t>(parsed.errorLine) > lines)
             broken("an error names a line the script does not have");
         if (parsed.error.empty()) broken("an error says nothing");
+        for (const char c : platform::printable(parsed.error)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) broken("a printed error holds a control character");
+        }
         return 0;
     }
     int previous = 0;
