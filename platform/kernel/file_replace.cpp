@@ -196,12 +196,13 @@ bool fill(NewFile& file, std::string_view bytes, const std::optional<struct stat
            ::fsync(file.fd.get()) == 0;
 }
 
-// What is at `path` now: nothing, or a regular file (its status in `old`).
-// False for anything else, a symbolic link included.
+// What is at `path` now: nothing, or a regular file this user may write
+// (its status in `old`). False for anything else, a symbolic link included.
 bool replaceable(const std::string& path, std::optional<struct stat>& old) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
-    if (!S_ISREG(info.st_mode)) return false;
+    if (!S_ISREG(info.st_mode) || !permitsWriting(info) || ::access(path.c_str(), W_OK) != 0)
+        return false;
     old = info;
     return true;
 }

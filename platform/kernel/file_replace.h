@@ -35,10 +35,10 @@ enum class NewFileMode { OwnerOnly, Ordinary };
 // flushed to the disk first, so that a crash or a full disk at any moment
 // leaves either the old file or the new one, never a mixture. The new file
 // has no name until it is complete where the file system allows, so that a
-// crash while it is written leaves nothing behind. Only a regular file is
-// replaced: anything else at `path`, a symbolic link included, fails the
-// write (callers that mean to write through a link resolve it first, see
-// replacedPath). On failure the old file is untouched and the new one
+// crash while it is written leaves nothing behind. Only a regular file that
+// this user may write is replaced: a read-only one, or anything else at
+// `path`, a symbolic link included, fails the write (callers that mean to write through a link
+// resolve it first, see replacedPath). On failure the old file is untouched and the new one
 // removed. A replaced file keeps its permissions and owner, and when the
 // owner cannot be kept nothing is written.
 bool replaceFile(const std::string& path, std::string_view bytes,

@@ -49,7 +49,16 @@ bool isPng(const std::string& path) {
 }
 
 // What is at the destination before the run, and what the run must do.
-enum class Setup { Nothing, RegularFile, LinkToVictim, LinkNowhere, Directory, Fifo, NoDirectory };
+enum class Setup {
+    Nothing,
+    RegularFile,
+    ReadOnlyFile,
+    LinkToVictim,
+    LinkNowhere,
+    Directory,
+    Fifo,
+    NoDirectory
+};
 
 struct Destination {
     const char* what;
@@ -60,6 +69,7 @@ struct Destination {
 const Destination kDestinations[] = {
     {"nothing", Setup::Nothing, true},
     {"a regular file", Setup::RegularFile, true},
+    {"a read-only file", Setup::ReadOnlyFile, false},
     {"a link to someone else's file", Setup::LinkToVictim, false},
     {"a link to nowhere", Setup::LinkNowhere, false},
     {"a directory", Setup::Directory, false},
@@ -77,6 +87,10 @@ std::string prepare(const HeadlessRun& run, Setup setup) {
             break;
         case Setup::RegularFile:
             writeFile(path, "old");
+            break;
+        case Setup::ReadOnlyFile:
+            writeFile(path, "old");
+            EXPECT_EQ(::chmod(path.c_str(), 0444), 0);
             break;
         case Setup::LinkToVictim:
             std::filesystem::create_symlink(run.file("victim"), path);
@@ -125,6 +139,7 @@ TEST(OutputFiles, TheSnapshotReplacesOnlyARegularFileOrNothing) {
             EXPECT_EQ(r.standardError, "talmir: cannot write the snapshot \"" + path + "\"\n")
                 << d.what;
             EXPECT_EQ(modeOf(path) & S_IFMT, kind) << d.what << ": left as it was";
+            if (d.setup == Setup::ReadOnlyFile) EXPECT_EQ(readFile(path), "old");
         }
         std::filesystem::remove(run.file("out.part"));
         expectNothingElseBeside(run, d.what);
@@ -148,6 +163,7 @@ TEST(OutputFiles, TheTraceStartsOnlyInPlaceOfARegularFileOrNothing) {
             EXPECT_EQ(r.standardError, "talmir: cannot write the trace \"" + path + "\"\n")
                 << d.what;
             EXPECT_EQ(modeOf(path) & S_IFMT, kind) << d.what << ": left as it was";
+            if (d.setup == Setup::ReadOnlyFile) EXPECT_EQ(readFile(path), "old");
         }
         expectNothingElseBeside(run, d.what);
     }
