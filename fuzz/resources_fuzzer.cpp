@@ -38,7 +38,10 @@ void checkEntries(const kernel::ResourceTable& table) {
 
 void loadEveryEntry(const kernel::ResourceTable& table) {
     for (const kernel::ResourceEntry& entry : table.entries()) {
-        if (!entry.type.id || !entry.name.id) continue;
+        // Only a nonzero id can be asked for by number: MAKEINTRESOURCE(0) is
+        // the null name, which FindResource refuses.
+        if (!entry.type.id || !entry.name.id || *entry.type.id == 0 || *entry.name.id == 0)
+            continue;
         const HRSRC resource = FindResource(kProgram, MAKEINTRESOURCE(*entry.name.id),
                                             MAKEINTRESOURCE(*entry.type.id));
         if (resource == HRSRC{}) broken("an entry of the table is not found");
