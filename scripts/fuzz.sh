@@ -13,6 +13,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 talmir_install "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 FUZZ_BUILD=${TALMIR_FUZZ_BUILD:-${TALMIR_BUILD%/}-fuzz}
 SECONDS_EACH=${TALMIR_FUZZ_SECONDS:-20}
+# One seed for the random choices, so that a run's first inputs are the
+# same on every machine; TALMIR_FUZZ_SEED=0 lets each run pick its own.
+SEED=${TALMIR_FUZZ_SEED:-1}
 
 CC=clang CXX=clang++ cmake -S "$TALMIR_ROOT" -B "$FUZZ_BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALMIR_BUILD_TESTS=OFF -DTALMIR_BUILD_BENCH=OFF \
@@ -28,7 +31,7 @@ run_target() {
     local name=$1 work
     work=$(mktemp -d)
     cp "$TALMIR_ROOT/fuzz/corpus/$name/"* "$work/"
-    if ! (cd "$FUZZ_BUILD" && "$FUZZ_BUILD/fuzz/$name" -max_total_time="$SECONDS_EACH" \
+    if ! (cd "$FUZZ_BUILD" && "$FUZZ_BUILD/fuzz/$name" -max_total_time="$SECONDS_EACH" -seed="$SEED" \
             -print_final_stats=0 "$work" >"$FUZZ_BUILD/$name.log" 2>&1); then
         echo "fuzz target $name found a fault:" >&2
         tail -40 "$FUZZ_BUILD/$name.log" >&2
