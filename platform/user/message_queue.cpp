@@ -89,11 +89,11 @@ bool take(HWND filter, UINT low, UINT high, bool remove, MSG* msg) {
            takePaint(filter, low, high, msg) || takeTimer(filter, low, high, remove, msg);
 }
 
-void waitForSomething() {
+void waitForSomething(HWND filter, UINT low, UINT high) {
     display::Backend& backend = display::backend();
     backend.present(gdi::screen());
     uint32_t deadline = 0;
-    const bool hasDeadline = nextTimerDeadline(&deadline);
+    const bool hasDeadline = nextTimerDeadline(filter, inRange(WM_TIMER, low, high), &deadline);
     if (backend.wait(hasDeadline ? std::optional<uint32_t>(deadline) : std::nullopt) ==
         display::WaitOutcome::Stop)
         throw RunStopped{};
@@ -113,7 +113,8 @@ using namespace platform::user;
 BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     MSG local;
     MSG* out = msg ? msg : &local;
-    while (!take(window, filterMin, filterMax, true, out)) waitForSomething();
+    while (!take(window, filterMin, filterMax, true, out))
+        waitForSomething(window, filterMin, filterMax);
     queue().lastTakenPos = out->pt;
     return out->message == WM_QUIT ? FALSE : TRUE;
 }

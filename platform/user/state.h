@@ -218,6 +218,11 @@ struct DueTimer {
 };
 // The earliest due timer the filter takes; `remove` reschedules it.
 bool takeDueTimer(HWND filter, bool remove, DueTimer* due);
+// When a wait must end for the timers: the earliest due time of those still
+// to come and, for a reader that takes timers (of windows its filter
+// matches), of those already due.
+bool nextTimerDeadline(HWND filter, bool timersTaken, uint32_t* deadline);
+// The timers still to come only.
 bool nextTimerDeadline(uint32_t* deadline);
 void killTimersOf(HWND window);
 

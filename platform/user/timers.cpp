@@ -40,12 +40,19 @@ bool takeDueTimer(HWND filter, bool remove, DueTimer* out) {
 }
 
 bool nextTimerDeadline(uint32_t* deadline) {
-    // A timer that is due already was passed over by the reader's filter;
-    // waiting for it would only spin, so only timers still to come count.
+    return nextTimerDeadline(HWND{}, false, deadline);
+}
+
+bool nextTimerDeadline(HWND filter, bool timersTaken, uint32_t* deadline) {
     const uint32_t now = clock().now();
     bool found = false;
     for (const Timer& t : timers().list) {
-        if (isDue(t.due, now)) continue;
+        // A due timer the reader passes over would only make the wait spin.
+        // One it takes may have fallen due since the queue was read (time
+        // passes presenting, or on a busy machine): it ends the wait at once
+        // rather than be slept through, for ever if no input comes.
+        const bool taken = timersTaken && matchesWindowFilter(t.window, filter);
+        if (isDue(t.due, now) && !taken) continue;
         if (!found || static_cast<int32_t>(t.due - *deadline) < 0) *deadline = t.due;
         found = true;
     }

@@ -103,7 +103,9 @@ TEST_F(ModuleMode, RootWithoutANamedWindowDrawsIntoTheRootWindow) {
     EXPECT_TRUE(within(5s, [&] {
         screen = capture(x_->get());
         return showsSprites(screen, 10);
-    })) << programOutput();
+    })) << screen.colours().size() << " colours, " << screen.countOutside(frameColours())
+        << " pixels in colours the saver cannot show\n"
+        << programOutput();
     expectInputIgnoredAndCleanEndOnSigterm();
 }
 

@@ -2,6 +2,8 @@
 // order, when it is made, activated, timed and closed.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/clock.h"
 #include "user_fixture.h"
 
@@ -162,6 +164,27 @@ TEST_F(WindowMessages, TimersFireInDueOrderAndSetTimerReplacesThePeriod) {
     EXPECT_EQ(ticks, (std::vector<Tick>{{200, 1}, {300, 1}}));
     EXPECT_TRUE(KillTimer(w, 1));
     EXPECT_FALSE(KillTimer(w, 1));
+}
+
+// A frame that takes long (or a busy machine) lets a timer fall due between
+// the reading of the queue and the wait: the wait must not sleep through it,
+// which with no input to come would be for ever.
+TEST_F(WindowMessages, ATimerThatFallsDueWhileTheScreenIsPresentedIsNotSleptThrough) {
+    struct SlowPresent : testing_support::FakeBackend {
+        void present(platform::gdi::Screen& screen) override {
+            FakeBackend::present(screen);
+            platform::clock().advanceTo(platform::clock().now() + 40);
+        }
+    };
+    const HWND w = popup();
+    testing_support::pumpMessages();
+    platform::display::installBackend(std::make_unique<SlowPresent>());
+    ASSERT_EQ(SetTimer(w, 1, 10, nullptr), 1);
+    MSG msg{};
+    BOOL got = FALSE;
+    EXPECT_NO_THROW(got = GetMessage(&msg, HWND{}, 0, 0)) << "the wait slept through the timer";
+    EXPECT_TRUE(got);
+    EXPECT_EQ(msg.message, WM_TIMER);
 }
 
 TEST_F(WindowMessages, TimerProcedureIsCalledByDispatch) {
