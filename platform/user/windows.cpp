@@ -55,7 +55,8 @@ void traceHidden(const Window& w) {
 }
 
 // Sends WM_SETCURSOR to the window under the cursor, as a mouse event would,
-// so a window that appears under the cursor sets its cursor at once.
+// so a window that appears under the cursor, or that a window going away
+// uncovers there, sets its cursor at once.
 void refreshCursorShape() {
     const POINT p = cursorPosition();
     const HWND under = windowAt(p.x, p.y);
@@ -275,6 +276,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, i
 BOOL DestroyWindow(HWND window) {
     Window* w = find(window);
     if (!w || w->destroying) return w ? TRUE : FALSE;
+    const bool uncovers = (w->style & WS_VISIBLE) && !w->isChild();
     if (w->style & WS_VISIBLE) {
         SendMessage(window, WM_SHOWWINDOW, FALSE, 0);
         if ((w = find(window)) == nullptr) return TRUE;
@@ -287,6 +289,7 @@ BOOL DestroyWindow(HWND window) {
     w->destroying = false;
     if (state().active == window) activate(successorOf(*w), true);
     destroyTree(window);
+    if (uncovers) refreshCursorShape();
     return TRUE;
 }
 
@@ -299,13 +302,16 @@ BOOL ShowWindow(HWND window, int16_t command) {
         SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if ((w = find(window)) == nullptr) return FALSE;
         setVisible(*w, show);
-        if (!w->isChild()) {
+        const bool topLevel = !w->isChild();
+        if (topLevel) {
             if (show && command != SW_SHOWNA && !(w->style & WS_DISABLED))
                 activate(window, false);
             else if (!show && state().active == window)
                 activate(successorOf(*w), true);
         }
-        if (show) refreshCursorShape();
+        // A top-level window that goes uncovers the one beneath it, which
+        // sets its own cursor there at once, as the new window does.
+        if (show || topLevel) refreshCursorShape();
     }
     return wasVisible ? TRUE : FALSE;
 }

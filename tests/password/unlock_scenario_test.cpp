@@ -268,6 +268,26 @@ TEST(UnlockPromptLook, AnimationRunsAroundThePromptAndNeverOverIt) {
     EXPECT_EQ(first.at(left + 30, top + 100), 0xFFFFFFu);
 }
 
+// The prompt shows its arrow where it stands under the cursor; once it goes,
+// the saver under the cursor hides it again at once, before any movement,
+// whether the prompt was cancelled or ended after the notice.
+TEST(UnlockPromptLook, TheCursorHidesAgainOnceThePromptGoes) {
+    const char* const endings[] = {"key Escape\nwait 100\n",
+                                   "type wrong\nkey Return\nwait 100\nkey Return\nwait 100\n"};
+    for (const char* ending : endings) {
+        SCOPED_TRACE(ending);
+        const RunResult r = run({}, std::string(kWake) + ending);
+        ASSERT_EQ(r.exitCode, kRunsOn) << r.standardError;
+        std::string story;
+        for (const auto& line : r.trace) {
+            if (line.event == "cursor") story += line.rest + " ";
+            if (line.event == "dialog-show") story += line.field("template") + "+ ";
+        }
+        EXPECT_TRUE(story.ends_with("hidden ")) << story;
+        EXPECT_NE(story.find("2001+ shown"), std::string::npos) << story;
+    }
+}
+
 // The host taking the keyboard away does not take the activation from the
 // prompt, nor from the notice over it: their captions stay in the active
 // colour, and the keyboard comes back to them.
