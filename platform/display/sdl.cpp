@@ -17,6 +17,7 @@
 
 #include "core/clock.h"
 #include "display/characters.h"
+#include "display/doubled_copy.h"
 #include "display/sdl.h"
 #include "display/sdl_keys.h"
 #include "display/sdl_wayland.h"
@@ -78,6 +79,7 @@ private:
     bool handleInHostWindow(const SDL_Event& e);
     void copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
     void copyScaledToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
+    bool canCopyDoubled(const gdi::Screen& screen, const SDL_Surface* surface) const;
     void deliver(const InputEvent& e) { sink_.deliver(e); }
 
     SDL_Window* window_;
@@ -94,7 +96,10 @@ private:
     std::deque<SDL_Point> pendingWarps_;
     std::vector<uint32_t> scratch_;
     std::vector<uint32_t> widened_;  // one row of the screen, each pixel repeated scale_ times
-    std::vector<Rect> dirty_;        // reused every frame: presenting allocates nothing
+    // Scale 2 on X: a frame writes only the host pixels that change, and
+    // tells the X server only about those.
+    DoubledCopy doubled_;
+    std::vector<Rect> dirty_;  // reused every frame: presenting allocates nothing
     std::vector<SDL_Rect> updated_;
 };
 
@@ -143,6 +148,15 @@ void SdlBackend::copyScaledToSurface(const gdi::Screen& screen, SDL_Surface* sur
     }
 }
 
+// Not on Wayland: there two buffers take turns, and each lacks what the
+// other showed last.
+bool SdlBackend::canCopyDoubled(const gdi::Screen& screen, const SDL_Surface* surface) const {
+    return scale_ == 2 && !shm_ && screen.hasPalette() &&
+           surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 8 == 0 &&
+           reinterpret_cast<uintptr_t>(surface->pixels) % 8 == 0 &&
+           surface->w >= 2 * screen.width() && surface->h >= 2 * screen.height();
+}
+
 void SdlBackend::present(gdi::Screen& screen) {
     shown_ = &screen;
     std::vector<Rect>& dirty = dirty_;
@@ -161,13 +175,21 @@ void SdlBackend::present(gdi::Screen& screen) {
     std::vector<SDL_Rect>& updated = updated_;
     updated.clear();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const bool doubled = canCopyDoubled(screen, surface);
+    if (doubled) {
+        if (wholeScreenPending_) doubled_.forget();  // just cleared
+        doubled_.copy(screen, surface->pixels, static_cast<size_t>(surface->pitch), dirty);
+    }
     for (const Rect& r : dirty) {
         const Rect area = intersect(r, limit);
         if (area.empty()) continue;
-        if (scale_ == 1)
+        if (doubled) {
+            // Copied above.
+        } else if (scale_ == 1) {
             copyToSurface(screen, surface, area);
-        else
+        } else {
             copyScaledToSurface(screen, surface, area);
+        }
         updated.push_back(
             {area.left * scale_, area.top * scale_, area.width() * scale_, area.height() * scale_});
     }
