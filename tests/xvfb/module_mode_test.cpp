@@ -100,10 +100,12 @@ TEST_F(ModuleMode, RootWithoutANamedWindowDrawsIntoTheRootWindow) {
     pane_.reset();
     startSaver({"--root"}, {}, {});
     Picture screen;
-    EXPECT_TRUE(within(5s, [&] {
-        screen = capture(x_->get());
-        return showsSprites(screen, 10);
-    })) << screen.colours().size() << " colours, " << screen.countOutside(frameColours())
+    EXPECT_TRUE(within(5s,
+                       [&] {
+                           screen = capture(x_->get());
+                           return showsSprites(screen, 10);
+                       }))
+        << screen.colours().size() << " colours, " << screen.countOutside(frameColours())
         << " pixels in colours the saver cannot show\n"
         << programOutput();
     expectInputIgnoredAndCleanEndOnSigterm();
