@@ -80,8 +80,8 @@ uint32_t rootOrDaemonWindow() {
     return *id;
 }
 
-std::string_view nonEmpty(std::string_view option, std::string_view value) {
-    if (value.empty()) badValue(option, value, "a file name");
+std::string_view nonEmpty(std::string_view option, std::string_view value, const char* what) {
+    if (value.empty()) badValue(option, value, what);
     return value;
 }
 
@@ -122,7 +122,7 @@ void applyOption(std::string_view word, CommandLine& line) {
             badValue(name, value, "sdl or headless");
     } else if (name == "--windir") {
         needsValue();
-        c.windowsDirectory = nonEmpty(name, value);
+        c.windowsDirectory = nonEmpty(name, value, "a directory");
     } else if (name == "--screen") {
         needsValue();
         parseScreen(value, c);
@@ -139,13 +139,13 @@ void applyOption(std::string_view word, CommandLine& line) {
             badValue(name, value, "palette or truecolor");
     } else if (name == "--script") {
         needsValue();
-        c.scriptPath = nonEmpty(name, value);
+        c.scriptPath = nonEmpty(name, value, "a file name");
     } else if (name == "--trace") {
         needsValue();
-        c.tracePath = nonEmpty(name, value);
+        c.tracePath = nonEmpty(name, value, "a file name");
     } else if (name == "--snapshot") {
         needsValue();
-        c.snapshotPath = nonEmpty(name, value);
+        c.snapshotPath = nonEmpty(name, value, "a file name");
     } else if (name == "--run-for") {
         needsValue();
         c.runForMs = parseMs(name, value);
