@@ -3,21 +3,13 @@
 // message and nothing chosen, or a run whose argument text is made of the
 // words it was given (or, in module mode, "/s" when it was given none).
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz/invariant.h"
 #include "startup/command_line.h"
 
-namespace {
-
-[[noreturn]] void broken(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+using fuzzing::broken;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -1,17 +1,13 @@
 // The dialog-template parser: any bytes are either refused whole or give a
 // template whose texts hold no NUL (each was cut at its terminator).
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 
+#include "fuzz/invariant.h"
 #include "user/dialog_template.h"
 
 namespace {
 
-[[noreturn]] void broken(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using fuzzing::broken;
 
 bool holdsNul(const std::string& text) {
     return text.find('\0') != std::string::npos;

@@ -3,13 +3,12 @@
 // bytes outside the one place the edit touched stay as they were.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/cp932.h"
+#include "fuzz/invariant.h"
 #include "kernel/ini_file.h"
 
 namespace {
@@ -27,10 +26,7 @@ bool sameName(std::string_view a, std::string_view b) {
     return equalsIgnoreCase(trimmed(a), trimmed(b));
 }
 
-[[noreturn]] void broken(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using fuzzing::broken;
 
 struct Probe {
     std::string section;

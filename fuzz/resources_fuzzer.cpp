@@ -3,13 +3,12 @@
 // is looked up and loaded; every string is loaded into buffers from one byte
 // up, and must come back NUL-terminated, within the buffer, whole
 // characters only.
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
 
 #include "core/cp932.h"
+#include "fuzz/invariant.h"
 #include "kernel/module.h"
 #include "kernel/resource_table.h"
 #include "kernel/resources.h"
@@ -21,10 +20,7 @@ namespace {
 
 namespace kernel = platform::kernel;
 
-[[noreturn]] void broken(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using fuzzing::broken;
 
 constexpr HINSTANCE kProgram{kernel::kProgramInstance};
 

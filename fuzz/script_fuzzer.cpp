@@ -1,21 +1,13 @@
 // The headless backend's script parser: any text is either a script whose
 // commands name lines of the text, or an error that names a line of it and
 // that, as printed, holds nothing a terminal would act on.
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "core/diagnostics.h"
 #include "display/script.h"
+#include "fuzz/invariant.h"
 
-namespace {
-
-[[noreturn]] void broken(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+using fuzzing::broken;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
