@@ -13,6 +13,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$TALMIR_ROOT/docs"
 
+# Runs the program headless on a 640x480 screen with $work/script and the
+# given options and argument text; stops here, saying which run (`what`) and
+# its status, unless that status is `expected`.
+run_headless() {
+    local expected=$1 what=$2 status=0
+    shift 2
+    "$TALMIR_BUILD/talmir" --backend=headless --screen=640x480 --script="$work/script" "$@" ||
+        status=$?
+    if [ "$status" -ne "$expected" ]; then
+        echo "$what ended with $status" >&2
+        exit 1
+    fi
+}
+
 # The animation alone, with no settings: the logos leaving their starting
 # point at 0.4 s, out on their spirals at 2.5 s, and at 12 s flying out from
 # where that point has wandered to. The three snapshots become one strip.
@@ -26,14 +40,8 @@ wait 9500
 snapshot $work/later.png
 SCRIPT
 
-status=0
-"$TALMIR_BUILD/talmir" --backend=headless --windir="$work/plain" --screen=640x480 --tick=0 \
-    --script="$work/script" /s || status=$?
 # 3: the script ran out with the saver still up, as it should.
-if [ "$status" -ne 3 ]; then
-    echo "the headless run of the animation ended with $status" >&2
-    exit 1
-fi
+run_headless 3 "the headless run of the animation" --windir="$work/plain" --tick=0 /s
 "$TALMIR_BUILD/tools/join_pictures" "$TALMIR_ROOT/docs/animation.png" \
     "$work/early.png" "$work/spirals.png" "$work/later.png"
 
@@ -56,14 +64,8 @@ wait 600
 snapshot $TALMIR_ROOT/docs/wrong-password.png
 SCRIPT
 
-status=0
-"$TALMIR_BUILD/talmir" --backend=headless --windir="$work" --screen=640x480 --tick=0 \
-    --script="$work/script" /s || status=$?
 # 3: the script ran out with the saver still up, as it should.
-if [ "$status" -ne 3 ]; then
-    echo "the headless run ended with $status" >&2
-    exit 1
-fi
+run_headless 3 "the headless run" --windir="$work" --tick=0 /s
 
 # Configuration mode on the same file: the settings dialog as it opens, then
 # the change-password dialog with the old password typed, which enables the
@@ -80,13 +82,7 @@ key Escape
 key Escape
 SCRIPT
 
-status=0
-"$TALMIR_BUILD/talmir" --backend=headless --windir="$work" --screen=640x480 \
-    --script="$work/script" /c || status=$?
 # 1: configuration mode ended, here by Cancel.
-if [ "$status" -ne 1 ]; then
-    echo "the headless run of configuration mode ended with $status" >&2
-    exit 1
-fi
+run_headless 1 "the headless run of configuration mode" --windir="$work" /c
 echo "Wrote in docs/: animation.png, unlock-prompt.png, wrong-password.png, settings.png," \
     "change-password.png"
