@@ -13,12 +13,10 @@
 
 namespace {
 
+using testing_support::kStopped;
 using testing_support::runProgram;
 using testing_support::RunResult;
 using testing_support::Scenario;
-
-// Exit status of a headless run whose script ran out with the program still going.
-constexpr int kStopped = 3;
 
 bool showsSaverWindow(const RunResult& r) {
     for (const auto& line : r.events("window-show"))

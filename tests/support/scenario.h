@@ -21,6 +21,13 @@ struct TraceLine {
     bool has(const std::string& word) const;
 };
 
+// The program's own exit statuses, besides the entry function's result: a
+// command line, script or environment that does not let the run start; a
+// run the backend stopped; a snapshot or trace that could not be written.
+constexpr int kBadCommandLine = 2;
+constexpr int kStopped = 3;
+constexpr int kOutputFailed = 4;
+
 struct RunResult {
     int exitCode = -1;
     std::string standardError;

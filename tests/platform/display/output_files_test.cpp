@@ -16,15 +16,15 @@
 
 namespace {
 
+using testing_support::kBadCommandLine;
+using testing_support::kOutputFailed;
+using testing_support::kStopped;
 using testing_support::readFile;
 using testing_support::runProgramRaw;
 using testing_support::RunResult;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-constexpr int kBadCommandLine = 2;
-constexpr int kStopped = 3;
-constexpr int kOutputFailed = 4;
 constexpr char kVictim[] = "someone else's file\n";
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 

@@ -18,14 +18,13 @@
 
 namespace {
 
+using testing_support::kBadCommandLine;
+using testing_support::kStopped;
 using testing_support::readFile;
 using testing_support::runProgramRaw;
 using testing_support::RunResult;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-constexpr int kBadCommandLine = 2;
-constexpr int kStopped = 3;
 
 size_t lineCount(const std::string& text) {
     size_t lines = 0;
