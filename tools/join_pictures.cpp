@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "gdi/png_encoder.h"
+
 namespace {
 
 constexpr int kGap = 8;
@@ -100,33 +102,19 @@ Picture sideBySide(const std::vector<Picture>& pictures) {
     return strip;
 }
 
-bool writeRgb(FILE* file, const Picture& picture) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, picture.rgb.data() + static_cast<size_t>(y) * picture.width * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 // Written beside its final name and then renamed, so the strip appears whole
 // or not at all.
 bool save(const char* path, const Picture& picture) {
+    const size_t rowBytes = static_cast<size_t>(picture.width) * 3;
+    std::string png;
+    const auto copyRow = [&](int y, uint8_t* rgb) {
+        std::copy_n(picture.rgb.data() + static_cast<size_t>(y) * rowBytes, rowBytes, rgb);
+    };
+    if (!platform::gdi::encodeRgbPng(picture.width, picture.height, copyRow, &png)) return false;
     const std::string temporary = std::string(path) + ".part";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
-    bool ok = writeRgb(file, picture);
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     ok = std::fclose(file) == 0 && ok;
     if (ok && std::rename(temporary.c_str(), path) == 0) return true;
     std::remove(temporary.c_str());
