@@ -47,6 +47,16 @@ size_t changedBytes(const std::string& before, const std::string& after, bool in
     return (inBefore ? before.size() : after.size()) - prefix - suffix;
 }
 
+// Whether every probed key but `key` of `section` still reads as it did.
+bool otherKeysKept(const IniFile& file, const std::vector<Probe>& probes,
+                   const std::string& section, const std::string& key) {
+    for (const Probe& p : probes)
+        if (!(sameName(p.section, section) && sameName(p.key, key)) &&
+            file.value(p.section, p.key) != p.value)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,10 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 // Only the old value's bytes may be gone.
                 if (changedBytes(before, file.bytes(), true) > (old ? old->size() : 0))
                     broken("a write changed bytes other than the value's");
-                for (const Probe& p : probes)
-                    if (!(sameName(p.section, section) && sameName(p.key, key)) &&
-                        file.value(p.section, p.key) != p.value)
-                        broken("a write changed another key");
+                if (!otherKeysKept(file, probes, section, key))
+                    broken("a write changed another key");
                 break;
             }
             case 2: {
@@ -86,10 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (removed != old.has_value()) broken("removeKey reports wrongly");
                 if (changedBytes(before, file.bytes(), false) != 0)
                     broken("removing a key added bytes");
-                for (const Probe& p : probes)
-                    if (!(sameName(p.section, section) && sameName(p.key, key)) &&
-                        file.value(p.section, p.key) != p.value)
-                        broken("removing a key changed another key");
+                if (!otherKeysKept(file, probes, section, key))
+                    broken("removing a key changed another key");
                 break;
             }
             case 3: {
