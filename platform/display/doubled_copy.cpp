@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "gdi/screen.h"
 
 namespace platform::display {
@@ -21,6 +25,21 @@ bool sameIndices(const uint8_t* a, const uint8_t* b, int count) {
     for (int i = 0; i < count; ++i)
         if (a[i] != b[i]) return false;
     return true;
+}
+
+// Eight pixels, one 64-byte line of each host row when the image is so
+// aligned, written around this process's cache: the X server reads them
+// next, and this process does not.
+void writeGroup(uint64_t* first, uint64_t* second, const uint64_t* pairs, const uint8_t* source) {
+    for (int i = 0; i < 8; ++i) {
+#if defined(__x86_64__)
+        const auto pair = static_cast<long long>(pairs[source[i]]);
+        _mm_stream_si64(reinterpret_cast<long long*>(first + i), pair);
+        _mm_stream_si64(reinterpret_cast<long long*>(second + i), pair);
+#else
+        first[i] = second[i] = pairs[source[i]];
+#endif
+    }
 }
 
 void copyIndices(uint8_t* to, const uint8_t* from, int count) {
@@ -53,6 +72,9 @@ void DoubledCopy::copy(const gdi::Screen& screen, void* pixels, size_t pitch,
         if (!changed.empty()) areas[kept++] = changed;
     }
     areas.resize(kept);
+#if defined(__x86_64__)
+    _mm_sfence();  // the non-temporal stores are seen before the pixels are handed over
+#endif
     valid_ = true;
 }
 
@@ -71,10 +93,14 @@ Rect DoubledCopy::copyArea(const gdi::Screen& screen, uint64_t* pixels, size_t w
                 x = end;
                 continue;
             }
-            for (int i = x; i < end; ++i) {
-                const uint64_t pair = pairs_[source[i]];
-                first[i] = pair;
-                second[i] = pair;
+            if (end - x == 8) {
+                writeGroup(first + x, second + x, pairs_, source + x);
+            } else {
+                for (int i = x; i < end; ++i) {
+                    const uint64_t pair = pairs_[source[i]];
+                    first[i] = pair;
+                    second[i] = pair;
+                }
             }
             copyIndices(written + x, source + x, end - x);
             changed.left = std::min(changed.left, x);

@@ -113,7 +113,7 @@ void SdlBackend::copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, 
     auto* row = static_cast<uint8_t*>(surface->pixels) + area.top * surface->pitch +
                 area.left * surface->format->BytesPerPixel;
     if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
-        screen.readRgb(area, reinterpret_cast<uint32_t*>(row), surface->pitch / 4);
+        screen.readRgbForHost(area, reinterpret_cast<uint32_t*>(row), surface->pitch / 4);
         return;
     }
     scratch_.resize(static_cast<size_t>(area.width()) * area.height());

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace platform::gdi {
 
 void RgbLookup::assign(const uint32_t* colours) {
@@ -27,6 +31,32 @@ void RgbLookup::translate(const uint8_t* src, uint32_t* dst, int count) const {
         std::memcpy(dst + x + 2, &pairs[four >> 16], 8);
     }
     for (; x < count; ++x) dst[x] = single_[src[x]];
+}
+
+void RgbLookup::translateForHost(const uint8_t* src, uint32_t* dst, int count) const {
+#if defined(__x86_64__)
+    // A partly written line would cost the memory a read of it anyway.
+    constexpr int kLinePixels = 16;
+    int x = 0;
+    while (x < count && reinterpret_cast<uintptr_t>(dst + x) % 64 != 0) {
+        dst[x] = single_[src[x]];
+        ++x;
+    }
+    for (; x + kLinePixels <= count; x += kLinePixels)
+        for (int i = x; i < x + kLinePixels; i += 2) {
+            const uint64_t two = single_[src[i]] | static_cast<uint64_t>(single_[src[i + 1]]) << 32;
+            _mm_stream_si64(reinterpret_cast<long long*>(dst + i), static_cast<long long>(two));
+        }
+    for (; x < count; ++x) dst[x] = single_[src[x]];
+#else
+    translate(src, dst, count);
+#endif
+}
+
+void RgbLookup::finishHostWrites() {
+#if defined(__x86_64__)
+    _mm_sfence();  // the non-temporal stores are seen before what follows
+#endif
 }
 
 }  // namespace platform::gdi

@@ -18,6 +18,14 @@ public:
 
     const uint32_t* colours() const { return single_; }
     void translate(const uint8_t* src, uint32_t* dst, int count) const;
+    // The same into pixels that another process reads next (a window's
+    // image): each whole 64-byte line of `dst` is written around this
+    // process's cache (non-temporal stores), which spares the read of a line
+    // that this process will not read again; the parts of lines at the ends
+    // are written as usual. finishHostWrites() must follow before the
+    // pixels are handed over.
+    void translateForHost(const uint8_t* src, uint32_t* dst, int count) const;
+    static void finishHostWrites();
 
 private:
     uint32_t single_[256] = {};

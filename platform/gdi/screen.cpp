@@ -71,6 +71,19 @@ void Screen::readRgb(const Rect& wanted, uint32_t* dst, int pitch) const {
     }
 }
 
+void Screen::readRgbForHost(const Rect& wanted, uint32_t* dst, int pitch) const {
+    const Rect part = intersect(wanted, bounds());
+    if (part.empty() || !hasPalette()) {
+        readRgb(wanted, dst, pitch);
+        return;
+    }
+    dst += static_cast<ptrdiff_t>(part.top - wanted.top) * pitch + (part.left - wanted.left);
+    const RgbLookup& lookup = paletteLookup();
+    for (int y = part.top; y < part.bottom; ++y, dst += pitch)
+        lookup.translateForHost(indexRow(y) + part.left, dst, part.width());
+    RgbLookup::finishHostWrites();
+}
+
 void Screen::markDirty(const Rect& wanted) {
     Rect merged = intersect(wanted, bounds());
     if (merged.empty()) return;

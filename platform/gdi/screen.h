@@ -28,6 +28,9 @@ public:
 
     // Copies a rectangle as 0x00RRGGBB pixels into dst (pitch in pixels).
     void readRgb(const Rect& area, uint32_t* dst, int pitch) const;
+    // The same into a window's image, which another process reads next
+    // (see RgbLookup::translateForHost).
+    void readRgbForHost(const Rect& area, uint32_t* dst, int pitch) const;
 
     // Dirty areas, clipped to the screen. Areas that meet are merged when
     // their bounding box is no larger than the two of them; past 64 areas the

@@ -2,6 +2,7 @@
 // kinds, dirty-area bookkeeping and PNG snapshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -55,6 +56,44 @@ TEST(Screen, ReadsRgbOnBothDeviceKindsAndLeavesWhatIsOffScreenUntouched) {
         EXPECT_EQ(out[4], 0u);         // screen (0, 0)
         s.readRgb(Rect{1, 0, 4, 3}, out.data(), 3);
         EXPECT_EQ(out[3 * 1 + 1], rgb(255, 0, 0));  // screen (2, 1)
+    }
+}
+
+// The copy into a window's image writes whole 64-byte lines its own way and
+// the ends of rows as usual: wherever an area starts and ends against the
+// lines, it must write what readRgb writes, and nothing else.
+TEST(Screen, ReadForTheHostWritesWhatReadRgbWritesWhereverTheLinesFall) {
+    for (DisplayKind kind : {DisplayKind::Palette, DisplayKind::TrueColor}) {
+        platform::gdi::Screen& s = freshScreen(kind, 70, 5);
+        if (kind == DisplayKind::Palette) {
+            PALETTEENTRY* entries = s.systemPaletteForUpdate();
+            for (int i = 0; i < 256; ++i)
+                entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                              static_cast<uint8_t>(i * 7), 0};
+        }
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                if (kind == DisplayKind::Palette)
+                    s.indexRow(y)[x] = static_cast<uint8_t>(x * 13 + y * 31);
+                else
+                    s.rgbRow(y)[x] = static_cast<uint32_t>(x * 0x010203 + y * 0x300000);
+            }
+        constexpr int kPitch = 80;  // pixels: 320 bytes, a whole number of lines
+        const Rect areas[] = {{0, 0, 1, 1},  {0, 0, 15, 2}, {0, 0, 16, 2},   {0, 0, 17, 3},
+                              {3, 1, 50, 4}, {0, 0, 70, 5}, {-4, -1, 40, 2}, {60, 3, 90, 9}};
+        for (const Rect& area : areas)
+            for (int offset : {0, 1, 7, 15}) {  // where the area starts in a line
+                alignas(64) uint32_t want[kPitch * 8];
+                alignas(64) uint32_t got[kPitch * 8];
+                std::fill(std::begin(want), std::end(want), 0xABCDEF);
+                std::fill(std::begin(got), std::end(got), 0xABCDEF);
+                s.readRgb(area, want + offset, kPitch);
+                s.readRgbForHost(area, got + offset, kPitch);
+                EXPECT_TRUE(std::equal(std::begin(want), std::end(want), std::begin(got)))
+                    << "area " << area.left << "," << area.top << " " << area.right << ","
+                    << area.bottom << " at " << offset
+                    << (kind == DisplayKind::Palette ? " palette" : " true colour");
+            }
     }
 }
 
