@@ -86,14 +86,12 @@ void fitToTopic(HWND window) {
     ReleaseDC(HWND{}, dc);
     const int height = std::min(needed + 2 * kMargin + frameHeight, screenHeight - 2 * kMargin);
     const int x = std::max(0, screenWidth - width - kMargin);
-    MoveWindow(window, static_cast<int16_t>(x), kMargin, width, static_cast<int16_t>(height),
-               TRUE);
+    MoveWindow(window, static_cast<int16_t>(x), kMargin, width, static_cast<int16_t>(height), TRUE);
 }
 
 }  // namespace
 
-bool showHelpTopic(const std::string& caption, const std::string& title,
-                   const std::string& text) {
+bool showHelpTopic(const std::string& caption, const std::string& title, const std::string& text) {
     Viewer& v = viewer();
     v.title = title;
     v.text = text;
@@ -106,8 +104,8 @@ bool showHelpTopic(const std::string& caption, const std::string& title,
     // The class stays registered after the first opening; a later
     // registration fails and creating the window shows whether it is there.
     registerViewerClass();
-    v.window = CreateWindow(kClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                            0, 0, kWidth, kWidth, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    v.window = CreateWindow(kClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0,
+                            0, kWidth, kWidth, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
     if (!IsWindow(v.window)) {
         v.window = HWND{};
         return false;

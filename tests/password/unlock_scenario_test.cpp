@@ -218,9 +218,9 @@ TEST(UnlockPromptFlag, SwitchedOffWhileRunningCountsAtTheNextAttempt) {
     TempDir windir;
     const std::string off = windir.file("off.ini");
     testing_support::writeFile(off, testing_support::controlIni("0", stored(kPassword).c_str()));
-    const RunResult r = run({}, std::string(kWake) + "copy " + off + " " +
-                                    windir.file("control.ini") + "\nwait 100\nkey Escape\n" +
-                                    "wait 200\n" + kWake,
+    const RunResult r = run({},
+                            std::string(kWake) + "copy " + off + " " + windir.file("control.ini") +
+                                "\nwait 100\nkey Escape\n" + "wait 200\n" + kWake,
                             windir);
     EXPECT_EQ(r.exitCode, kClosed) << r.standardError;
     EXPECT_EQ(dialogStory(r), "2001+ 2001- saver-");

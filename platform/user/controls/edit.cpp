@@ -13,8 +13,8 @@
 #include "user/controls/control_text.h"
 #include "user/controls/edit_buffer.h"
 #include "user/controls/notify.h"
-#include "user/paint_kit.h"
 #include "user/internal.h"
+#include "user/paint_kit.h"
 #include "user/state.h"
 #include "user/system_colours.h"
 

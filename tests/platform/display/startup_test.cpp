@@ -80,7 +80,7 @@ TEST(CommandLine, BadOptionOrValueEndsTheRunWithStatusTwoBeforeAnythingRuns) {
         {{"--window-id=12ab", "/s"}, "--window-id"},
         {{"--root=1", "/s"}, "--root takes no value"},
         {{"--window-id=5", "/s"}, "need the sdl backend"},  // after --backend=headless
-        {{"/s", "\xFF"}, "code page 932"},  // the argument text is not UTF-8
+        {{"/s", "\xFF"}, "code page 932"},                  // the argument text is not UTF-8
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.words[0]);
