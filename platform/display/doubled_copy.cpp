@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "gdi/rgb_lookup.h"
 #include "gdi/screen.h"
 
 namespace platform::display {
@@ -72,9 +73,7 @@ void DoubledCopy::copy(const gdi::Screen& screen, void* pixels, size_t pitch,
         if (!changed.empty()) areas[kept++] = changed;
     }
     areas.resize(kept);
-#if defined(__x86_64__)
-    _mm_sfence();  // the non-temporal stores are seen before the pixels are handed over
-#endif
+    gdi::RgbLookup::finishHostWrites();
     valid_ = true;
 }
 
