@@ -252,8 +252,6 @@ TEST_F(Headless, SnapshotWritesTheScreenAndGoesOn) {
     EXPECT_EQ(testing_support::readFile(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
-}  // namespace
-
 // A copy happens at its place in virtual time; a source that cannot be read
 // leaves the target as it was.
 TEST_F(Headless, CopyReplacesTheTargetAtItsTimeOrLeavesIt) {
@@ -273,3 +271,5 @@ TEST_F(Headless, CopyReplacesTheTargetAtItsTimeOrLeavesIt) {
     EXPECT_EQ(testing_support::readFile(to), "[a]\r\nk=2\r\n");
     EXPECT_EQ(delivered.size(), 3u);
 }
+
+}  // namespace
