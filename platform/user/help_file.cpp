@@ -34,17 +34,6 @@ bool finish(HelpTopics& topics, std::optional<uint32_t> context, const std::stri
     return true;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<HelpTopics> parseHelpFile(std::string_view utf8) {
@@ -82,7 +71,7 @@ std::optional<HelpTopics> parseHelpFile(std::string_view utf8) {
 const HelpTopics* findHelpFile(std::string_view name) {
     const size_t slash = name.find_last_of("\\/:");
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    if (!equalsIgnoringCase(name, "control.hlp")) return nullptr;
+    if (!equalsIgnoreCase(name, "control.hlp")) return nullptr;
     static const std::optional<HelpTopics> controlPanelHelp =
         parseHelpFile({reinterpret_cast<const char*>(talmir_help_start),
                        static_cast<size_t>(talmir_help_end - talmir_help_start)});
