@@ -18,8 +18,7 @@ constexpr int16_t kAgainField = 106;
 constexpr int16_t kOldLabel = 100;
 constexpr int16_t kNewLabel = 101;
 constexpr int16_t kAgainLabel = 102;
-constexpr int16_t kPasswordLimit = 20;
-constexpr int16_t kFieldBuffer = 21;
+constexpr int16_t kFieldBuffer = kPasswordLimit + 1;
 constexpr DWORD kHelpTopic = 9000;
 
 HWND oldField{}, newField{}, againField{}, okControl{};
@@ -73,7 +72,9 @@ void FollowInputMethod(WORD notification) {
 bool FieldHasText(HWND hDlg, int16_t id) {
     char text[kFieldBuffer];
     GetDlgItemText(hDlg, id, text, kFieldBuffer);
-    return text[0] != '\0';
+    const bool hasText = text[0] != '\0';
+    WipeText(text, sizeof text);
+    return hasText;
 }
 
 void OnOldFieldNotified(HWND hDlg) {
@@ -97,14 +98,7 @@ void CloseHelpIfShown(HWND hDlg) {
     if (helpShown) WinHelp(hDlg, helpFileName, HELP_QUIT, 0);
 }
 
-BOOL OnOk(HWND hDlg) {
-    char oldText[kFieldBuffer];
-    char newText[kFieldBuffer];
-    char againText[kFieldBuffer];
-    GetDlgItemText(hDlg, kOldField, oldText, kFieldBuffer);
-    EncodePassword(oldText);
-    GetDlgItemText(hDlg, kNewField, newText, kFieldBuffer);
-    GetDlgItemText(hDlg, kAgainField, againText, kFieldBuffer);
+BOOL CheckAndStore(HWND hDlg, const char* oldText, char* newText, const char* againText) {
     if (PasswordIsStored() && lstrcmpi(oldText, storedPassword) != 0) {
         MessageBox(hDlg, oldWrongText, changeCaption, MB_OK | MB_ICONHAND);
         SetDlgItemText(hDlg, kNewField, "");
@@ -125,6 +119,20 @@ BOOL OnOk(HWND hDlg) {
     WritePrivateProfileString(passwordSection, passwordKey, newText, iniFileName);
     CloseHelpIfShown(hDlg);
     return TRUE;
+}
+
+// The typed passwords do not outlive the check.
+BOOL OnOk(HWND hDlg) {
+    char oldText[kFieldBuffer];
+    char newText[kFieldBuffer];
+    char againText[kFieldBuffer];
+    GetDlgItemText(hDlg, kOldField, oldText, kFieldBuffer);
+    EncodePassword(oldText);
+    GetDlgItemText(hDlg, kNewField, newText, kFieldBuffer);
+    GetDlgItemText(hDlg, kAgainField, againText, kFieldBuffer);
+    const BOOL stored = CheckAndStore(hDlg, oldText, newText, againText);
+    for (char* text : {oldText, newText, againText}) WipeText(text, kFieldBuffer);
+    return stored;
 }
 
 BOOL OnCommand(HWND hDlg, WPARAM id, LPARAM lParam) {

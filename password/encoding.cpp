@@ -1,5 +1,10 @@
 #include "password/encoding.h"
 
+void WipeText(char* text, size_t size) {
+    volatile char* bytes = text;
+    for (size_t i = 0; i < size; ++i) bytes[i] = 0;
+}
+
 namespace {
 
 // Bytes a scrambling step may produce: printable, never a blank or a control

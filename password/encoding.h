@@ -9,6 +9,13 @@
 // must use the same byte, so it is not a setting.
 constexpr BYTE kPasswordSeed = 0x4D;
 
+// The longest password, in bytes without the terminator.
+constexpr WORD kPasswordLimit = 20;
+
+// Zeroes a buffer that held a typed or stored password, so it does not
+// outlive its use.
+void WipeText(char* text, size_t size);
+
 // Upper-cases `text` in place (AnsiUpper), then scrambles it. The length
 // never changes and no NUL appears inside the text.
 void EncodePassword(LPSTR text);

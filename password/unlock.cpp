@@ -11,12 +11,6 @@ namespace {
 
 constexpr int16_t kPasswordBuffer = kPasswordLimit + 1;
 
-// The typed and the stored password do not outlive the comparison.
-void WipeText(char* text, size_t size) {
-    volatile char* bytes = text;
-    for (size_t i = 0; i < size; ++i) bytes[i] = 0;
-}
-
 void SetDialogIcon(HWND dialog, WORD stockIcon) {
     const HICON icon = LoadIcon(HINSTANCE{}, MAKEINTRESOURCE(stockIcon));
     SendDlgItemMessage(dialog, kDialogIcon, STM_SETICON, static_cast<WPARAM>(icon), 0);

@@ -8,7 +8,6 @@ constexpr WORD kUnlockPromptDialog = 2001;
 constexpr WORD kWrongPasswordDialog = 2002;
 constexpr int16_t kPasswordField = 107;
 constexpr int16_t kDialogIcon = 108;
-constexpr WORD kPasswordLimit = 20;  // bytes, without the terminator
 
 // Module state of the prompt and the notice, 0 at program start.
 extern WORD noticeOpen;           // 1 while the notice is up over the prompt
