@@ -128,13 +128,11 @@ TEST(ConfigureScenario, ChangingNeedsTheOldPasswordAndTwoEqualNewOnes) {
     EXPECT_EQ(r.exitCode, kConfigured) << r.standardError;
     const auto boxes = r.events("messagebox");
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(
-        cp932(boxes[0].field("text").c_str()),
-        cp932("古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。"));
-    EXPECT_EQ(
-        cp932(boxes[1].field("text").c_str()),
-        cp932("新しいパスワードと再入力した新しいパスワードが一致していません。\n\n入力し直してく"
-              "ださい。"));
+    EXPECT_EQ(boxes[0].field("text"),
+              "古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。");
+    EXPECT_EQ(boxes[1].field("text"),
+              "新しいパスワードと再入力した新しいパスワードが一致していません。\n\n入力し直してく"
+              "ださい。");
     for (const auto& box : boxes) {
         EXPECT_EQ(box.field("caption"), "パスワード変更");
         EXPECT_EQ(box.field("style"), "0x10");
