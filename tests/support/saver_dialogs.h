@@ -64,8 +64,7 @@ protected:
     std::vector<TraceLine> events(const std::string& event) const {
         RunResult r;  // each line is flushed as it is written
         r.trace = parseTrace(readFile(tracePath()));
-        std::vector<TraceLine> lines = r.events(event);
-        return lines;
+        return r.events(event);
     }
 
     // --- What a step looks at ---
