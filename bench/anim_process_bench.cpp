@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/control_ini.h"
+
 extern char** environ;
 
 namespace {
@@ -149,13 +151,6 @@ long long NowNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Protection on, with the stored form of the password "k9!"; the section and
-// key of the password are code page 932 bytes.
-const char* const kProtectedIni =
-    "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n"
-    "[\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b]\r\n"
-    "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68=h#R\r\n";
-
 enum class Prompt { None, Open };
 
 void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
@@ -176,7 +171,9 @@ void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
         const std::vector<std::string> display = {"DISPLAY=" + server.display()};
         if (prompt == Prompt::Open) {
             std::filesystem::create_directories(dir.file("windows"));
-            std::ofstream(dir.file("windows") + "/control.ini", std::ios::binary) << kProtectedIni;
+            // Protection on, with the stored form of the password "k9!".
+            std::ofstream(dir.file("windows") + "/control.ini", std::ios::binary)
+                << testing_support::controlIni("1", "h#R");
         }
         long long started = NowNs();
         pid_t saver = Spawn({TALMIR_EXE, "--backend=sdl", "--windir=" + dir.file("windows"), "/s"},
