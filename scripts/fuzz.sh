@@ -43,15 +43,13 @@ run_target() {
 }
 
 pids=()
-names=()
 for target in "$TALMIR_ROOT"/fuzz/corpus/*/; do
     name=$(basename "$target")
     run_target "$name" &
     pids+=($!)
-    names+=("$name")
 done
 status=0
-for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || status=1
+for pid in "${pids[@]}"; do
+    wait "$pid" || status=1
 done
 exit $status
