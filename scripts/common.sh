@@ -5,8 +5,9 @@ set -euo pipefail
 TALMIR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TALMIR_BUILD=${TALMIR_BUILD:-$TALMIR_ROOT/build}
 
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev
-                binutils-mingw-w64-i686 unifont googletest libgtest-dev libbenchmark-dev)
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libxext-dev
+                libxrender-dev libwayland-dev libpng-dev binutils-mingw-w64-i686 unifont googletest
+                libgtest-dev libbenchmark-dev)
 # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

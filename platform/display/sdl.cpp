@@ -54,7 +54,9 @@ public:
     void presentThrough(std::unique_ptr<wayland::ShmPresenter> presenter) {
         shm_ = std::move(presenter);
     }
+    void presentThrough(std::unique_ptr<x11::Presenter> presenter) { x11_ = std::move(presenter); }
     ~SdlBackend() override {
+        x11_.reset();  // its resources live on the window's connection
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -77,6 +79,8 @@ private:
     bool handleButton(const SDL_MouseButtonEvent& e);
     bool handleWheel(const SDL_MouseWheelEvent& e);
     bool handleInHostWindow(const SDL_Event& e);
+    void handleSystemEvent(const SDL_SysWMmsg& message);
+    void presentOnX(gdi::Screen& screen);
     void copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
     void copyScaledToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
     bool canCopyDoubled(const gdi::Screen& screen, const SDL_Surface* surface) const;
@@ -86,6 +90,7 @@ private:
     Place place_;
     int scale_;
     std::unique_ptr<wayland::ShmPresenter> shm_;  // Wayland: the picture goes this way
+    std::unique_ptr<x11::Presenter> x11_;         // X, where it can be had: this way
     bool mapped_ = false;  // the host window shows (from the platform's first window on)
     InputSink sink_;
     gdi::Screen* shown_ = nullptr;    // shown again when the host uncovers the window
@@ -157,8 +162,24 @@ bool SdlBackend::canCopyDoubled(const gdi::Screen& screen, const SDL_Surface* su
            surface->w >= 2 * screen.width() && surface->h >= 2 * screen.height();
 }
 
+// The X server is told of the changed areas at the screen's own size and
+// enlarges them itself.
+void SdlBackend::presentOnX(gdi::Screen& screen) {
+    screen.takeDirty(dirty_);
+    if (dirty_.empty() && !wholeScreenPending_) return;
+    int width = 0;
+    int height = 0;
+    if (wholeScreenPending_) SDL_GetWindowSize(window_, &width, &height);
+    x11_->present(screen, dirty_, wholeScreenPending_, width, height);
+    wholeScreenPending_ = false;
+}
+
 void SdlBackend::present(gdi::Screen& screen) {
     shown_ = &screen;
+    if (x11_) {
+        presentOnX(screen);
+        return;
+    }
     std::vector<Rect>& dirty = dirty_;
     screen.takeDirty(dirty);
     SDL_Surface* surface = shm_ ? shm_->image() : SDL_GetWindowSurface(window_);
@@ -350,7 +371,7 @@ bool SdlBackend::handle(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
             return handleWheel(e.wheel);
         case SDL_SYSWMEVENT:
-            x11::handleSystemEvent(window_, *e.syswm.msg);
+            handleSystemEvent(*e.syswm.msg);
             return false;
         default:
             return false;
@@ -362,7 +383,15 @@ bool SdlBackend::handle(const SDL_Event& e) {
 // quit, which it then does by its own way out.
 bool SdlBackend::handleInHostWindow(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
+    if (e.type == SDL_SYSWMEVENT) handleSystemEvent(*e.syswm.msg);
     return false;
+}
+
+// The presenter's events come this way too; only the full-screen saver
+// window keeps itself on top.
+void SdlBackend::handleSystemEvent(const SDL_SysWMmsg& message) {
+    if (x11_ && x11::passToPresenter(*x11_, message)) return;
+    if (place_ == Place::FullScreen) x11::handleSystemEvent(window_, message);
 }
 
 WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
@@ -555,23 +584,38 @@ SdlStart startInHostWindow(const SdlOptions& options) {
         return {};
     }
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(*host));
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface) {
-        std::fprintf(stderr, "talmir: cannot draw into the window 0x%lx: %s\n", *host,
-                     SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return {};
+    int width = 0;
+    int height = 0;
+    if (window) SDL_GetWindowSize(window, &width, &height);
+    std::unique_ptr<x11::Presenter> presenter;
+    int scale = 1;
+    if (width > 0 && height > 0) {
+        scale = std::min({chooseScale(options.scale, height), width, height});
+        presenter = x11::makePresenter(window, width / scale, height / scale, scale);
+    }
+    if (!presenter) {
+        // SDL's own window surface, which tells the window's size as it is now.
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!surface) {
+            std::fprintf(stderr, "talmir: cannot draw into the window 0x%lx: %s\n", *host,
+                         SDL_GetError());
+            if (window) SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return {};
+        }
+        width = surface->w;
+        height = surface->h;
+        scale = std::min({chooseScale(options.scale, height), width, height});
     }
     x11::watchHostWindow(window);
     struct sigaction action {};
     action.sa_handler = askTermination;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
-    const int scale = std::min({chooseScale(options.scale, surface->h), surface->w, surface->h});
-    return {
-        std::make_unique<SdlBackend>(window, SdlBackend::Place::HostWindow, scale, options.sink),
-        surface->w / scale, surface->h / scale, ""};
+    auto backend =
+        std::make_unique<SdlBackend>(window, SdlBackend::Place::HostWindow, scale, options.sink);
+    if (presenter) backend->presentThrough(std::move(presenter));
+    return {std::move(backend), width / scale, height / scale, ""};
 }
 
 SdlStart startSdlBackend(const SdlOptions& options) {
@@ -613,9 +657,14 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     std::unique_ptr<wayland::ShmPresenter> shm =
         isWayland() ? wayland::ShmPresenter::create(window) : nullptr;
     if (isWayland() && !shm) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    // On X our own way, where the server offers it, spares SDL's window
+    // surface (the window's size in pixels) and its wait for the server
+    // after every update.
+    std::unique_ptr<x11::Presenter> onX =
+        isWayland() ? nullptr : x11::makePresenter(window, width, height, scale);
     // A window whose pixels cannot be had would leave the saver running
     // unseen and beyond closing.
-    if (!shm && !SDL_GetWindowSurface(window)) {
+    if (!shm && !onX && !SDL_GetWindowSurface(window)) {
         std::fprintf(stderr, "talmir: the screen cannot be shown on this display: %s\n",
                      SDL_GetError());
         SDL_DestroyWindow(window);
@@ -626,6 +675,7 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     const auto place = options.windowed ? SdlBackend::Place::Window : SdlBackend::Place::FullScreen;
     auto backend = std::make_unique<SdlBackend>(window, place, scale, options.sink);
     if (shm) backend->presentThrough(std::move(shm));
+    if (onX) backend->presentThrough(std::move(onX));
     return {std::move(backend), width, height, displaySession()};
 }
 

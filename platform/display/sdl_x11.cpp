@@ -92,4 +92,17 @@ bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message) {
     return true;
 }
 
+std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int screenWidth, int screenHeight,
+                                         int scale) {
+    const Handles h = handlesOf(window);
+    if (!h.display) return nullptr;
+    auto presenter = Presenter::create(h.display, h.window, screenWidth, screenHeight, scale);
+    if (presenter) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return presenter;
+}
+
+bool passToPresenter(Presenter& presenter, const SDL_SysWMmsg& message) {
+    return message.subsystem == SDL_SYSWM_X11 && presenter.handleEvent(message.msg.x11.event);
+}
+
 }  // namespace platform::display::x11

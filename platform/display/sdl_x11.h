@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "display/x11_present.h"
 
 namespace platform::display::x11 {
 
@@ -30,5 +33,14 @@ std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why);
 
 // Asks to hear when the daemon's window changes size or must be redrawn.
 void watchHostWindow(SDL_Window* window);
+
+// The window's own way of presenting (see Presenter::create), on SDL's
+// connection; null when it cannot be had. SDL then hands on the connection's
+// events as system events.
+std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int screenWidth, int screenHeight,
+                                         int scale);
+
+// Gives the presenter a system event of SDL; true when it was the presenter's.
+bool passToPresenter(Presenter& presenter, const SDL_SysWMmsg& message);
 
 }  // namespace platform::display::x11

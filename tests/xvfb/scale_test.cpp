@@ -37,16 +37,26 @@ bool inTwoByTwoBlocks(const Picture& p) {
     return true;
 }
 
+// The animation shows, each platform pixel as 2 x 2, in several frames one
+// after another (a frame the server enlarges wrongly, or half of one, would
+// break the blocks).
+void expectSpritesInTwoByTwoBlocks(const std::string& display, const std::string& output) {
+    XConnection x(display);
+    ASSERT_NE(x.get(), nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        Picture screen;
+        ASSERT_TRUE(within(5s, [&] {
+            screen = capture(x.get());
+            return showsSprites(screen);
+        })) << output;
+        EXPECT_TRUE(inTwoByTwoBlocks(screen)) << "platform pixels are not shown as 2 x 2";
+        std::this_thread::sleep_for(120ms);
+    }
+}
+
 TEST_F(OnA4KScreen, TheDefaultShowsEachPixelAsTwoByTwoAndMapsThePointerBack) {
     ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
-    XConnection x(display());
-    ASSERT_NE(x.get(), nullptr);
-    Picture screen;
-    ASSERT_TRUE(within(5s, [&] {
-        screen = capture(x.get());
-        return showsSprites(screen);
-    })) << programOutput();
-    EXPECT_TRUE(inTwoByTwoBlocks(screen)) << "platform pixels are not shown as 2 x 2";
+    ASSERT_NO_FATAL_FAILURE(expectSpritesInTwoByTwoBlocks(display(), programOutput()));
 
     // The saver closes at 4 platform pixels from its baseline: 8 host pixels.
     xdotool({"mousemove", "1000", "1000"});
@@ -66,5 +76,26 @@ TEST_F(OnA4KScreen, ScaleOneKeepsOneHostPixelForEach) {
     expectKeyCloses("a");
     EXPECT_EQ(platformScreen(), "0,0,3840,2160");
 }
+
+// A server without shared memory (as for a client on another machine), or
+// without RENDER to enlarge the picture: the saver shows it its other way.
+class OnA4KScreenWithout : public OnA4KScreen, public ::testing::WithParamInterface<const char*> {
+protected:
+    ServerOptions serverOptions() const override {
+        return {3840, 2160, {"-extension", GetParam()}};
+    }
+};
+
+TEST_P(OnA4KScreenWithout, TheExtensionStillShowsTheSpritesAsTwoByTwo) {
+    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+    ASSERT_NO_FATAL_FAILURE(expectSpritesInTwoByTwoBlocks(display(), programOutput()));
+    expectKeyCloses("a");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallbacks, OnA4KScreenWithout, ::testing::Values("MIT-SHM", "RENDER"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "MIT-SHM" ? "SharedMemory"
+                                                                         : "Render";
+                         });
 
 }  // namespace

@@ -1,0 +1,254 @@
+#include "display/x11_present.h"
+
+// Before Xlib, whose macros (TrueColor, None...) would clash with its names.
+#include "gdi/screen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace platform::display::x11 {
+
+namespace {
+
+// Errors of the set-up requests, which would otherwise end the process (a
+// server on another machine refuses to attach our memory, for one).
+bool setUpFailed = false;
+
+int noteSetUpError(Display*, XErrorEvent*) {
+    setUpFailed = true;
+    return 0;
+}
+
+bool isPlainTrueColour(const XWindowAttributes& a) {
+    return a.depth == 24 && a.visual && a.visual->c_class == TrueColor &&
+           a.visual->red_mask == 0xff0000 && a.visual->green_mask == 0x00ff00 &&
+           a.visual->blue_mask == 0x0000ff;
+}
+
+bool hasScalingRender(Display* display) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XRenderQueryExtension(display, &eventBase, &errorBase)) return false;
+    if (!XRenderQueryVersion(display, &major, &minor)) return false;
+    return major > 0 || minor >= 6;  // picture transforms and filters
+}
+
+class ShmPresenter final : public Presenter {
+public:
+    ShmPresenter(Display* display, Window window, int scale)
+        : display_(display), window_(window), scale_(scale) {}
+    ~ShmPresenter() override;
+
+    bool setUp(const XWindowAttributes& window, int width, int height);
+    void present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
+                 int windowWidth, int windowHeight) override;
+    bool handleEvent(const XEvent& event) override;
+    bool idle() const override { return !awaiting_; }
+
+private:
+    void release();
+    void waitUntilIdle();
+    void blackenBeyond(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
+
+    Display* display_;
+    Window window_;
+    int scale_;
+    XShmSegmentInfo shm_{};
+    bool attached_ = false;
+    XImage* image_ = nullptr;
+    GC gc_ = nullptr;
+    // Scale above 1: the server's copy of the image, and how it is drawn.
+    Pixmap pixmap_ = 0;
+    Picture source_ = 0;
+    Picture target_ = 0;
+    Drawable putTarget_ = 0;  // where the image goes: the window or the pixmap
+    int completionType_ = -1;
+    // The last put that read the image, until its completion is seen.
+    bool awaiting_ = false;
+    unsigned long awaitedSerial_ = 0;
+    std::vector<Rect> areas_;  // reused every frame
+};
+
+ShmPresenter::~ShmPresenter() {
+    release();
+    XFlush(display_);
+}
+
+void ShmPresenter::release() {
+    if (target_) XRenderFreePicture(display_, target_);
+    if (source_) XRenderFreePicture(display_, source_);
+    if (pixmap_) XFreePixmap(display_, pixmap_);
+    if (gc_) XFreeGC(display_, gc_);
+    if (attached_) XShmDetach(display_, &shm_);
+    if (image_) XDestroyImage(image_);
+    if (shm_.shmaddr) shmdt(shm_.shmaddr);
+    target_ = source_ = pixmap_ = 0;
+    gc_ = nullptr;
+    attached_ = false;
+    image_ = nullptr;
+    shm_.shmaddr = nullptr;
+}
+
+bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height) {
+    image_ = XShmCreateImage(display_, window.visual, static_cast<unsigned>(window.depth), ZPixmap,
+                             nullptr, &shm_, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height));
+    // Pixels are written as this machine's 32-bit 0x00RRGGBB words.
+    const int nativeOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    if (!image_ || image_->bits_per_pixel != 32 || image_->byte_order != nativeOrder ||
+        image_->bytes_per_line % 4 != 0)
+        return false;
+    shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * height,
+                        IPC_CREAT | 0600);
+    if (shm_.shmid < 0) return false;
+    void* address = shmat(shm_.shmid, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
+        return false;
+    }
+    shm_.shmaddr = image_->data = static_cast<char*>(address);
+    shm_.readOnly = True;
+
+    setUpFailed = false;
+    const auto previous = XSetErrorHandler(noteSetUpError);
+    attached_ = XShmAttach(display_, &shm_) != 0;
+    XGCValues values;
+    values.foreground = 0;  // black in 24-bit true colour
+    values.graphics_exposures = False;
+    gc_ = XCreateGC(display_, window_, GCForeground | GCGraphicsExposures, &values);
+    putTarget_ = window_;
+    if (scale_ > 1) {
+        XRenderPictFormat* format = XRenderFindVisualFormat(display_, window.visual);
+        if (!format) setUpFailed = true;
+        if (format) {
+            pixmap_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height),
+                                    static_cast<unsigned>(window.depth));
+            source_ = XRenderCreatePicture(display_, pixmap_, format, 0, nullptr);
+            target_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
+            // Window pixels map back to screen pixels: divide by the scale.
+            // 1/N in 16.16 fixed point is exact for powers of two and, for
+            // other scales, off by far less than the half pixel that would
+            // move a sample to its neighbour on any screen of today.
+            XTransform transform{};
+            transform.matrix[0][0] = XDoubleToFixed(1.0 / scale_);
+            transform.matrix[1][1] = XDoubleToFixed(1.0 / scale_);
+            transform.matrix[2][2] = XDoubleToFixed(1.0);
+            XRenderSetPictureTransform(display_, source_, &transform);
+            XRenderSetPictureFilter(display_, source_, FilterNearest, nullptr, 0);
+            putTarget_ = pixmap_;
+        }
+    }
+    XSync(display_, False);
+    // The server holds its own attachment from here on; the segment goes
+    // when both sides are done with it, even if this process dies.
+    shmctl(shm_.shmid, IPC_RMID, nullptr);
+    const bool failed = setUpFailed || !attached_;
+    if (failed) {
+        // What was made goes again, its errors still caught.
+        release();
+        XSync(display_, False);
+    }
+    XSetErrorHandler(previous);
+    if (failed) return false;
+    completionType_ = XShmGetEventBase(display_) + ShmCompletion;
+    return true;
+}
+
+bool ShmPresenter::handleEvent(const XEvent& event) {
+    if (event.type != completionType_) return false;
+    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
+    if (done.drawable != putTarget_) return false;
+    // Requests are done in order: this put's end is every earlier one's.
+    if (awaiting_ && done.serial >= awaitedSerial_) awaiting_ = false;
+    return true;
+}
+
+void ShmPresenter::waitUntilIdle() {
+    if (!awaiting_) return;
+    // Once the server has answered, it has done every request before.
+    XSync(display_, False);
+    awaiting_ = false;
+}
+
+void ShmPresenter::blackenBeyond(int screenWidth, int screenHeight, int windowWidth,
+                                 int windowHeight) {
+    const int shownWidth = screenWidth * scale_;
+    const int shownHeight = screenHeight * scale_;
+    if (windowWidth > shownWidth)
+        XFillRectangle(display_, window_, gc_, shownWidth, 0,
+                       static_cast<unsigned>(windowWidth - shownWidth),
+                       static_cast<unsigned>(windowHeight));
+    if (windowHeight > shownHeight)
+        XFillRectangle(display_, window_, gc_, 0, shownHeight,
+                       static_cast<unsigned>(std::min(windowWidth, shownWidth)),
+                       static_cast<unsigned>(windowHeight - shownHeight));
+}
+
+void ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
+                           int windowWidth, int windowHeight) {
+    const Rect bounds = intersect(screen.bounds(), Rect{0, 0, image_->width, image_->height});
+    areas_.clear();
+    if (whole) {
+        if (!bounds.empty()) areas_.push_back(bounds);
+    } else {
+        for (const Rect& r : areas) {
+            const Rect area = intersect(r, bounds);
+            if (!area.empty()) areas_.push_back(area);
+        }
+    }
+    if (whole) blackenBeyond(bounds.width(), bounds.height(), windowWidth, windowHeight);
+    if (areas_.empty()) {
+        XFlush(display_);
+        return;
+    }
+    waitUntilIdle();  // the server may still be reading the last frame's pixels
+    auto* pixels = reinterpret_cast<uint32_t*>(image_->data);
+    const int pitch = image_->bytes_per_line / 4;
+    for (const Rect& a : areas_)
+        screen.readRgbForHost(a, pixels + static_cast<size_t>(a.top) * pitch + a.left, pitch);
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        const Rect& a = areas_[i];
+        const bool last = i + 1 == areas_.size();
+        if (last) awaitedSerial_ = NextRequest(display_);
+        XShmPutImage(display_, putTarget_, gc_, image_, a.left, a.top, a.left, a.top,
+                     static_cast<unsigned>(a.width()), static_cast<unsigned>(a.height()),
+                     last ? True : False);
+    }
+    awaiting_ = true;
+    if (scale_ > 1) {
+        const int n = scale_;
+        for (const Rect& a : areas_)
+            XRenderComposite(display_, PictOpSrc, source_, 0, target_, a.left * n, a.top * n, 0, 0,
+                             a.left * n, a.top * n, static_cast<unsigned>(a.width() * n),
+                             static_cast<unsigned>(a.height() * n));
+    }
+    XFlush(display_);
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> Presenter::create(Display* display, unsigned long window,
+                                             int screenWidth, int screenHeight, int scale) {
+    if (!display || !window || screenWidth <= 0 || screenHeight <= 0 || scale < 1) return nullptr;
+    if (!XShmQueryExtension(display)) return nullptr;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || !isPlainTrueColour(attributes))
+        return nullptr;
+    if (scale > 1 && !hasScalingRender(display)) return nullptr;
+    auto presenter = std::make_unique<ShmPresenter>(display, window, scale);
+    if (!presenter->setUp(attributes, screenWidth, screenHeight)) return nullptr;
+    return presenter;
+}
+
+}  // namespace platform::display::x11

@@ -1,0 +1,52 @@
+// Presenting the screen on an X server through one shared-memory image of
+// the screen's own size. At scale 1 the changed areas go straight from it to
+// the window; at a larger scale they go to a server pixmap of the screen's
+// size, which the server draws into the window enlarged (RENDER, nearest
+// pixel), so the program writes each changed pixel once, whatever the scale.
+//
+// Nothing waits for the server frame by frame: the last request that reads
+// the image asks for a completion event, and only a frame that finds that
+// event still missing waits (one round trip) before it writes the image again.
+// The caller owns the X connection and its event queue and passes every
+// event on to handleEvent().
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/geometry.h"
+
+// Xlib's own types, declared so that this header brings none of Xlib's
+// macros along.
+struct _XDisplay;
+union _XEvent;
+
+namespace platform::gdi {
+class Screen;
+}
+
+namespace platform::display::x11 {
+
+class Presenter {
+public:
+    // Null, and nothing left behind on the server, when the way cannot be
+    // had: no shared memory with this server (missing, or refused as for a
+    // client on another machine), a window not of 24-bit true colour, or a
+    // scale above 1 without RENDER 0.6 or later.
+    static std::unique_ptr<Presenter> create(_XDisplay* display, unsigned long window,
+                                             int screenWidth, int screenHeight, int scale);
+    virtual ~Presenter() = default;
+
+    // Shows `areas` of the screen (clipped to it). `whole`: the window may
+    // hold anything (new, exposed, resized to windowWidth x windowHeight):
+    // everything is shown, and black beyond the enlarged screen.
+    virtual void present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
+                         int windowWidth, int windowHeight) = 0;
+    // An event read from the connection; true when it was this presenter's.
+    virtual bool handleEvent(const _XEvent& event) = 0;
+    // The image may be written without waiting (no request reading it is
+    // outstanding).
+    virtual bool idle() const = 0;
+};
+
+}  // namespace platform::display::x11

@@ -1,0 +1,184 @@
+// The X presentation path on its own: frame after frame of random changes
+// go through it into a window of the test's, and the window must show
+// exactly the screen with each pixel as N x N, black beyond it, after every
+// frame. A wrong transform, filter or offset, or pixels of an older frame,
+// show as a pixel that differs.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "display/x11_present.h"
+#include "gdi/screen.h"
+#include "saver_fixture.h"
+
+// Xlib's name of a visual class, which would hide the screen kind's.
+#undef TrueColor
+
+namespace {
+
+using namespace x_host;
+using platform::Rect;
+using platform::display::x11::Presenter;
+using platform::gdi::Screen;
+
+constexpr uint32_t kBackground = 0x336699;  // the window's own, which must not show
+
+class PresenterOnX : public OnXServer {
+protected:
+    ServerOptions serverOptions() const override { return {800, 600, {}}; }
+
+    void SetUp() override {
+        OnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        x_ = std::make_unique<XConnection>(display());
+        ASSERT_NE(x_->get(), nullptr);
+    }
+    void TearDown() override {
+        x_.reset();
+        OnXServer::TearDown();
+    }
+
+    // Reads the events the presenter asked for, as the program's event loop
+    // does, until it may write its image again.
+    bool becomesIdle(Presenter& presenter) {
+        return within(2s, [&] {
+            while (XPending(x_->get())) {
+                XEvent e;
+                XNextEvent(x_->get(), &e);
+                presenter.handleEvent(e);
+            }
+            return presenter.idle();
+        });
+    }
+
+    std::unique_ptr<XConnection> x_;
+};
+
+// Random pixels in `area` of the screen, marked as drawn.
+void scribble(Screen& screen, const Rect& area, std::mt19937& random) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if (screen.hasPalette())
+                screen.indexRow(y)[x] = static_cast<uint8_t>(random());
+            else
+                screen.rgbRow(y)[x] = random() & 0xFFFFFF;
+        }
+    screen.markDirty(area);
+}
+
+// The first pixel where the window differs from the screen enlarged, as text.
+std::string firstDifference(const Picture& shown, const Screen& screen, int scale) {
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const bool inside = x < screen.width() * scale && y < screen.height() * scale;
+            const uint32_t expected = inside ? screen.rgbAt(x / scale, y / scale) : 0;
+            if (shown.at(x, y) != expected) {
+                char text[96];
+                std::snprintf(text, sizeof text, "at %d,%d: shown %06x, expected %06x", x, y,
+                              shown.at(x, y), expected);
+                return text;
+            }
+        }
+    return "";
+}
+
+struct Case {
+    int scale;
+    platform::DisplayKind kind;
+};
+
+TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
+    const Case cases[] = {{1, platform::DisplayKind::Palette},
+                          {2, platform::DisplayKind::Palette},
+                          {2, platform::DisplayKind::TrueColor},
+                          {3, platform::DisplayKind::Palette}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) +
+                     (c.kind == platform::DisplayKind::Palette ? ", palette" : ", true colour"));
+        // The window is larger than the screen enlarged, as a full-screen
+        // window with a smaller screen is.
+        const int width = 700 / c.scale;
+        const int height = 500 / c.scale;
+        TestWindow window(x_->get(), 0, 0, width * c.scale + 37, height * c.scale + 23, kBackground,
+                          "presenter", TestWindow::Managed::NotAtAll);
+        window.map();
+        Screen screen(width, height, c.kind);
+        std::mt19937 random(c.scale * 7 + static_cast<int>(c.kind));
+        if (screen.hasPalette()) {
+            PALETTEENTRY* palette = screen.systemPaletteForUpdate();
+            for (int i = 0; i < 256; ++i) {
+                const uint32_t rgb = random();
+                palette[i] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                              static_cast<uint8_t>(rgb), 0};
+            }
+        }
+        auto presenter = Presenter::create(x_->get(), window.id(), width, height, c.scale);
+        ASSERT_NE(presenter, nullptr);
+        std::vector<Rect> dirty;
+        scribble(screen, screen.bounds(), random);
+        screen.takeDirty(dirty);
+        presenter->present(screen, dirty, true, width * c.scale + 37, height * c.scale + 23);
+        for (int frame = 0; frame < 6; ++frame) {
+            // A few areas a frame, some of them over the screen's edges, as
+            // sprites entering and leaving are.
+            for (int k = 0; k < 4; ++k) {
+                const int x = static_cast<int>(random() % width) - 10;
+                const int y = static_cast<int>(random() % height) - 10;
+                scribble(screen,
+                         intersect(Rect{x, y, x + 5 + static_cast<int>(random() % 60),
+                                        y + 5 + static_cast<int>(random() % 40)},
+                                   screen.bounds()),
+                         random);
+            }
+            screen.takeDirty(dirty);
+            // Every other frame follows at once, while the server may still
+            // be reading the one before.
+            if (frame % 2 == 0) presenter->present(screen, dirty, false, 0, 0);
+            if (frame % 2 == 0) continue;
+            presenter->present(screen, dirty, false, 0, 0);
+            ASSERT_TRUE(becomesIdle(*presenter)) << "no completion seen after frame " << frame;
+            const Picture shown = capture(x_->get(), window.id());
+            ASSERT_EQ(shown.width, width * c.scale + 37);
+            EXPECT_EQ(firstDifference(shown, screen, c.scale), "") << "frame " << frame;
+        }
+        presenter.reset();
+        XSync(x_->get(), False);
+    }
+}
+
+// The window is exposed (say): the caller asks for everything again, and the
+// screen shows whole though no area changed.
+TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {
+    TestWindow window(x_->get(), 0, 0, 400, 300, kBackground, "presenter",
+                      TestWindow::Managed::NotAtAll);
+    window.map();
+    Screen screen(160, 120, platform::DisplayKind::TrueColor);
+    std::mt19937 random(5);
+    scribble(screen, screen.bounds(), random);
+    auto presenter = Presenter::create(x_->get(), window.id(), 160, 120, 2);
+    ASSERT_NE(presenter, nullptr);
+    std::vector<Rect> dirty;
+    screen.takeDirty(dirty);
+    presenter->present(screen, dirty, false, 0, 0);
+    XClearWindow(x_->get(), window.id());  // the window's own background again
+    presenter->present(screen, {}, true, 400, 300);
+    ASSERT_TRUE(becomesIdle(*presenter));
+    EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, 2), "");
+}
+
+// Without RENDER only scale 1 is offered, so that the program keeps to its
+// other way for larger scales (the saver's own tests show that way).
+class PresenterWithoutRender : public PresenterOnX {
+protected:
+    ServerOptions serverOptions() const override { return {640, 480, {"-extension", "RENDER"}}; }
+};
+
+TEST_F(PresenterWithoutRender, IsMadeForScaleOneAlone) {
+    TestWindow window(x_->get(), 0, 0, 320, 240, kBackground, "presenter",
+                      TestWindow::Managed::NotAtAll);
+    window.map();
+    EXPECT_EQ(Presenter::create(x_->get(), window.id(), 160, 120, 2), nullptr);
+    EXPECT_NE(Presenter::create(x_->get(), window.id(), 320, 240, 1), nullptr);
+}
+
+}  // namespace
