@@ -10,7 +10,9 @@
 // next start. `bare` runs on the server alone, `windowManager` under openbox.
 //
 // CpuUnderXByScreen: the running saver's share of one core on a 1080p Xvfb
-// and on a 4K one (where it shows each pixel as 2 x 2), interleaved.
+// and on a 4K one (where it shows each pixel as 2 x 2), interleaved, and the
+// X server's over the same time (the counters ending in _server), since
+// the enlarging is the server's work.
 //
 // CpuUnderWayland: the running saver's share of one core under a Wayland
 // compositor (weston, software rendered, its 1920 x 1080 output shown in
@@ -151,20 +153,27 @@ double cpuSeconds(pid_t pid) {
     return double(std::stoll(fields[13]) + std::stoll(fields[14])) / double(sysconf(_SC_CLK_TCK));
 }
 
-// The saver's steady share of one core while it runs `argv` for 8 s after
-// its first 2 s.
-double steadyCpuPercent(const std::vector<std::string>& argv,
-                        const std::vector<std::string>& environment) {
-    Child saver(argv, environment);
+struct CpuShares {
+    double saver = -1;   // percent of one core; -1 when the saver ended early
+    double server = -1;  // the X server's over the same time
+};
+
+// The steady shares of one core while the saver runs `argv` on `server`
+// for 8 s after its first 2 s.
+CpuShares steadyCpuPercent(const XServer& server, const std::vector<std::string>& argv) {
+    Child saver(argv, {"DISPLAY=" + server.display()});
     std::this_thread::sleep_for(2s);
     const double from = cpuSeconds(saver.pid());
+    const double serverFrom = cpuSeconds(server.pid());
     const auto start = Clock::now();
     std::this_thread::sleep_for(8s);
     const double used = cpuSeconds(saver.pid()) - from;
+    const double serverUsed = cpuSeconds(server.pid()) - serverFrom;
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const bool ran = saver.running();
     saver.stop(2s);
-    return ran ? 100.0 * used / wall : -1;
+    if (!ran) return {};
+    return {100.0 * used / wall, 100.0 * serverUsed / wall};
 }
 
 // The same saver on a 1080p screen and on a 4K one with its default scale
@@ -182,8 +191,12 @@ void CpuUnderXByScreen(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 1; round <= 3; ++round) {
             const std::string n = std::to_string(round);
-            state.counters["1080p_" + n] = steadyCpuPercent(argv, {"DISPLAY=" + fullHd->display()});
-            state.counters["4Kscale2_" + n] = steadyCpuPercent(argv, {"DISPLAY=" + uhd->display()});
+            const CpuShares low = steadyCpuPercent(*fullHd, argv);
+            const CpuShares high = steadyCpuPercent(*uhd, argv);
+            state.counters["1080p_" + n] = low.saver;
+            state.counters["1080p_" + n + "_server"] = low.server;
+            state.counters["4Kscale2_" + n] = high.saver;
+            state.counters["4Kscale2_" + n + "_server"] = high.server;
         }
     }
 }

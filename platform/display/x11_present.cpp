@@ -27,8 +27,12 @@ int noteSetUpError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// SDL makes its windows DirectColor where the server offers it, with
+// colour maps that show each channel's value as it is: to what writes the
+// pixels, the same as TrueColor.
 bool isPlainTrueColour(const XWindowAttributes& a) {
-    return a.depth == 24 && a.visual && a.visual->c_class == TrueColor &&
+    return a.depth == 24 && a.visual &&
+           (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor) &&
            a.visual->red_mask == 0xff0000 && a.visual->green_mask == 0x00ff00 &&
            a.visual->blue_mask == 0x0000ff;
 }

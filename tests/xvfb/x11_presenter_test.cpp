@@ -11,6 +11,43 @@
 #include "gdi/screen.h"
 #include "saver_fixture.h"
 
+#include <X11/Xutil.h>
+
+// A mapped window of the test's own (over the whole of the server's screen
+// corner), of the default visual or of the DirectColor one that SDL makes
+// its windows with where the server has one.
+class Pane {
+public:
+    Pane(Display* display, int width, int height, bool directColour) : display_(display) {
+        const Window root = DefaultRootWindow(display);
+        XVisualInfo info{};
+        info.visual = DefaultVisual(display, DefaultScreen(display));
+        if (directColour &&
+            !XMatchVisualInfo(display, DefaultScreen(display), 24, DirectColor, &info))
+            return;
+        XSetWindowAttributes attributes{};
+        attributes.colormap = XCreateColormap(display, root, info.visual, AllocNone);
+        attributes.background_pixel = 0x336699;  // must not show
+        attributes.override_redirect = True;
+        window_ = XCreateWindow(display, root, 0, 0, width, height, 0, 24, InputOutput, info.visual,
+                                CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect,
+                                &attributes);
+        XMapRaised(display, window_);
+        XSync(display, False);
+    }
+    ~Pane() {
+        if (window_) XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
+    Pane(const Pane&) = delete;
+    Pane& operator=(const Pane&) = delete;
+    Window id() const { return window_; }  // 0: no such visual here
+
+private:
+    Display* display_;
+    Window window_ = 0;
+};
+
 // Xlib's name of a visual class, which would hide the screen kind's.
 #undef TrueColor
 
@@ -20,8 +57,6 @@ using namespace x_host;
 using platform::Rect;
 using platform::display::x11::Presenter;
 using platform::gdi::Screen;
-
-constexpr uint32_t kBackground = 0x336699;  // the window's own, which must not show
 
 class PresenterOnX : public OnXServer {
 protected:
@@ -85,23 +120,26 @@ std::string firstDifference(const Picture& shown, const Screen& screen, int scal
 struct Case {
     int scale;
     platform::DisplayKind kind;
+    bool directColour;
 };
 
 TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
-    const Case cases[] = {{1, platform::DisplayKind::Palette},
-                          {2, platform::DisplayKind::Palette},
-                          {2, platform::DisplayKind::TrueColor},
-                          {3, platform::DisplayKind::Palette}};
+    const Case cases[] = {{1, platform::DisplayKind::Palette, false},
+                          {2, platform::DisplayKind::Palette, false},
+                          {2, platform::DisplayKind::TrueColor, false},
+                          {3, platform::DisplayKind::Palette, false},
+                          {1, platform::DisplayKind::Palette, true},
+                          {2, platform::DisplayKind::Palette, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) +
-                     (c.kind == platform::DisplayKind::Palette ? ", palette" : ", true colour"));
+                     (c.kind == platform::DisplayKind::Palette ? ", palette" : ", true colour") +
+                     (c.directColour ? ", DirectColor window" : ""));
         // The window is larger than the screen enlarged, as a full-screen
         // window with a smaller screen is.
         const int width = 700 / c.scale;
         const int height = 500 / c.scale;
-        TestWindow window(x_->get(), 0, 0, width * c.scale + 37, height * c.scale + 23, kBackground,
-                          "presenter", TestWindow::Managed::NotAtAll);
-        window.map();
+        Pane window(x_->get(), width * c.scale + 37, height * c.scale + 23, c.directColour);
+        ASSERT_NE(window.id(), 0u) << "the server has no DirectColor visual";
         Screen screen(width, height, c.kind);
         std::mt19937 random(c.scale * 7 + static_cast<int>(c.kind));
         if (screen.hasPalette()) {
@@ -149,9 +187,7 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
 // The window is exposed (say): the caller asks for everything again, and the
 // screen shows whole though no area changed.
 TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {
-    TestWindow window(x_->get(), 0, 0, 400, 300, kBackground, "presenter",
-                      TestWindow::Managed::NotAtAll);
-    window.map();
+    Pane window(x_->get(), 400, 300, false);
     Screen screen(160, 120, platform::DisplayKind::TrueColor);
     std::mt19937 random(5);
     scribble(screen, screen.bounds(), random);
@@ -174,9 +210,7 @@ protected:
 };
 
 TEST_F(PresenterWithoutRender, IsMadeForScaleOneAlone) {
-    TestWindow window(x_->get(), 0, 0, 320, 240, kBackground, "presenter",
-                      TestWindow::Managed::NotAtAll);
-    window.map();
+    Pane window(x_->get(), 320, 240, false);
     EXPECT_EQ(Presenter::create(x_->get(), window.id(), 160, 120, 2), nullptr);
     EXPECT_NE(Presenter::create(x_->get(), window.id(), 320, 240, 1), nullptr);
 }

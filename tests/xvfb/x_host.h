@@ -154,6 +154,7 @@ public:
     ~XServer();
 
     const std::string& display() const { return display_; }
+    pid_t pid() const { return process_ ? process_->pid() : -1; }
     std::string logs() const;
     // Runs xdotool with these words against the display; what it printed.
     std::string xdotool(const std::vector<std::string>& words) const;
