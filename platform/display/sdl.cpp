@@ -54,8 +54,12 @@ public:
     void presentThrough(std::unique_ptr<wayland::ShmPresenter> presenter) {
         shm_ = std::move(presenter);
     }
-    void presentThrough(std::unique_ptr<x11::Presenter> presenter) { x11_ = std::move(presenter); }
+    void presentThrough(std::unique_ptr<x11::Presenter> presenter) {
+        x11_ = std::move(presenter);
+        x11::keepPresenterEventsFromSdl(x11_.get());
+    }
     ~SdlBackend() override {
+        if (x11_) x11::keepPresenterEventsFromSdl(nullptr);
         x11_.reset();  // its resources live on the window's connection
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -79,7 +83,6 @@ private:
     bool handleButton(const SDL_MouseButtonEvent& e);
     bool handleWheel(const SDL_MouseWheelEvent& e);
     bool handleInHostWindow(const SDL_Event& e);
-    void handleSystemEvent(const SDL_SysWMmsg& message);
     void presentOnX(gdi::Screen& screen);
     void copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
     void copyScaledToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
@@ -101,8 +104,8 @@ private:
     std::deque<SDL_Point> pendingWarps_;
     std::vector<uint32_t> scratch_;
     std::vector<uint32_t> widened_;  // one row of the screen, each pixel repeated scale_ times
-    // Scale 2 on X: a frame writes only the host pixels that change, and
-    // tells the X server only about those.
+    // Scale 2 on X through SDL's window surface: a frame writes only the
+    // host pixels that change, and tells the X server only about those.
     DoubledCopy doubled_;
     std::vector<Rect> dirty_;  // reused every frame: presenting allocates nothing
     std::vector<SDL_Rect> updated_;
@@ -371,7 +374,7 @@ bool SdlBackend::handle(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
             return handleWheel(e.wheel);
         case SDL_SYSWMEVENT:
-            handleSystemEvent(*e.syswm.msg);
+            x11::handleSystemEvent(window_, *e.syswm.msg);
             return false;
         default:
             return false;
@@ -383,15 +386,7 @@ bool SdlBackend::handle(const SDL_Event& e) {
 // quit, which it then does by its own way out.
 bool SdlBackend::handleInHostWindow(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
-    if (e.type == SDL_SYSWMEVENT) handleSystemEvent(*e.syswm.msg);
     return false;
-}
-
-// The presenter's events come this way too; only the full-screen saver
-// window keeps itself on top.
-void SdlBackend::handleSystemEvent(const SDL_SysWMmsg& message) {
-    if (x11_ && x11::passToPresenter(*x11_, message)) return;
-    if (place_ == Place::FullScreen) x11::handleSystemEvent(window_, message);
 }
 
 WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {

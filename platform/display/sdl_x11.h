@@ -35,12 +35,13 @@ std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why);
 void watchHostWindow(SDL_Window* window);
 
 // The window's own way of presenting (see Presenter::create), on SDL's
-// connection; null when it cannot be had. SDL then hands on the connection's
-// events as system events.
+// connection; null when it cannot be had.
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int screenWidth, int screenHeight,
                                          int scale);
 
-// Gives the presenter a system event of SDL; true when it was the presenter's.
-bool passToPresenter(Presenter& presenter, const SDL_SysWMmsg& message);
+// While set, the presenter's completion events never become SDL's system
+// events: each one pushed while SDL waits would make SDL wake itself with an
+// X round of its own, frame after frame. Null to stop.
+void keepPresenterEventsFromSdl(Presenter* presenter);
 
 }  // namespace platform::display::x11

@@ -56,8 +56,10 @@ public:
     bool setUp(const XWindowAttributes& window, int width, int height);
     void present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
                  int windowWidth, int windowHeight) override;
-    bool handleEvent(const XEvent& event) override;
-    bool idle() const override { return !awaiting_; }
+    bool ownsEvent(const XEvent& event) const override;
+    bool idle() const override {
+        return !awaiting_ || LastKnownRequestProcessed(display_) >= awaitedSerial_;
+    }
 
 private:
     void release();
@@ -77,7 +79,8 @@ private:
     Picture target_ = 0;
     Drawable putTarget_ = 0;  // where the image goes: the window or the pixmap
     int completionType_ = -1;
-    // The last put that read the image, until its completion is seen.
+    // The last put that reads the image; requests are done in order, so
+    // once it is done so are all before it.
     bool awaiting_ = false;
     unsigned long awaitedSerial_ = 0;
     std::vector<Rect> areas_;  // reused every frame
@@ -169,19 +172,17 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     return true;
 }
 
-bool ShmPresenter::handleEvent(const XEvent& event) {
-    if (event.type != completionType_) return false;
-    const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
-    if (done.drawable != putTarget_) return false;
-    // Requests are done in order: this put's end is every earlier one's.
-    if (awaiting_ && done.serial >= awaitedSerial_) awaiting_ = false;
-    return true;
+bool ShmPresenter::ownsEvent(const XEvent& event) const {
+    return event.type == completionType_ &&
+           reinterpret_cast<const XShmCompletionEvent&>(event).drawable == putTarget_;
 }
 
 void ShmPresenter::waitUntilIdle() {
-    if (!awaiting_) return;
-    // Once the server has answered, it has done every request before.
-    XSync(display_, False);
+    if (idle()) return;
+    // The completion may have come without anyone reading it yet.
+    XEventsQueued(display_, QueuedAfterReading);
+    // Else: once the server has answered, it has done every request before.
+    if (!idle()) XSync(display_, False);
     awaiting_ = false;
 }
 

@@ -7,8 +7,8 @@
 // Nothing waits for the server frame by frame: the last request that reads
 // the image asks for a completion event, and only a frame that finds that
 // event still missing waits (one round trip) before it writes the image again.
-// The caller owns the X connection and its event queue and passes every
-// event on to handleEvent().
+// The caller owns the X connection and reads its events as it likes; reading
+// the completion is all it takes (Xlib then knows the request done).
 #pragma once
 
 #include <memory>
@@ -42,10 +42,11 @@ public:
     // everything is shown, and black beyond the enlarged screen.
     virtual void present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
                          int windowWidth, int windowHeight) = 0;
-    // An event read from the connection; true when it was this presenter's.
-    virtual bool handleEvent(const _XEvent& event) = 0;
-    // The image may be written without waiting (no request reading it is
-    // outstanding).
+    // True when an event read from the connection is one of this
+    // presenter's completions, which nothing else needs to see.
+    virtual bool ownsEvent(const _XEvent& event) const = 0;
+    // The image may be written without waiting: the server is known to have
+    // done every request that reads it.
     virtual bool idle() const = 0;
 };
 

@@ -73,16 +73,18 @@ protected:
         OnXServer::TearDown();
     }
 
-    // Reads the events the presenter asked for, as the program's event loop
-    // does, until it may write its image again.
+    // Reads the connection's events, as the program's event loop does,
+    // until the presenter may write its image again; its completions must be
+    // among them.
     bool becomesIdle(Presenter& presenter) {
+        bool completion = false;
         return within(2s, [&] {
             while (XPending(x_->get())) {
                 XEvent e;
                 XNextEvent(x_->get(), &e);
-                presenter.handleEvent(e);
+                completion = presenter.ownsEvent(e) || completion;
             }
-            return presenter.idle();
+            return completion && presenter.idle();
         });
     }
 
