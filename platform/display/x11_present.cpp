@@ -115,8 +115,8 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     if (!image_ || image_->bits_per_pixel != 32 || image_->byte_order != nativeOrder ||
         image_->bytes_per_line % 4 != 0)
         return false;
-    shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * height,
-                        IPC_CREAT | 0600);
+    shm_.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
     if (shm_.shmid < 0) return false;
     void* address = shmat(shm_.shmid, nullptr, 0);
     if (address == reinterpret_cast<void*>(-1)) {
@@ -138,9 +138,9 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
         XRenderPictFormat* format = XRenderFindVisualFormat(display_, window.visual);
         if (!format) setUpFailed = true;
         if (format) {
-            pixmap_ = XCreatePixmap(display_, window_, static_cast<unsigned>(width),
-                                    static_cast<unsigned>(height),
-                                    static_cast<unsigned>(window.depth));
+            pixmap_ =
+                XCreatePixmap(display_, window_, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), static_cast<unsigned>(window.depth));
             source_ = XRenderCreatePicture(display_, pixmap_, format, 0, nullptr);
             target_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
             // Window pixels map back to screen pixels: divide by the scale.

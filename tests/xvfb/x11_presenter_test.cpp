@@ -126,12 +126,10 @@ struct Case {
 };
 
 TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
-    const Case cases[] = {{1, platform::DisplayKind::Palette, false},
-                          {2, platform::DisplayKind::Palette, false},
-                          {2, platform::DisplayKind::TrueColor, false},
-                          {3, platform::DisplayKind::Palette, false},
-                          {1, platform::DisplayKind::Palette, true},
-                          {2, platform::DisplayKind::Palette, true}};
+    const Case cases[] = {
+        {1, platform::DisplayKind::Palette, false},   {2, platform::DisplayKind::Palette, false},
+        {2, platform::DisplayKind::TrueColor, false}, {3, platform::DisplayKind::Palette, false},
+        {1, platform::DisplayKind::Palette, true},    {2, platform::DisplayKind::Palette, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) +
                      (c.kind == platform::DisplayKind::Palette ? ", palette" : ", true colour") +
