@@ -60,7 +60,7 @@ using platform::gdi::Screen;
 
 class PresenterOnX : public OnXServer {
 protected:
-    ServerOptions serverOptions() const override { return {800, 600, {}}; }
+    ServerOptions serverOptions() const override { return {3840, 2160, {}}; }
 
     void SetUp() override {
         OnXServer::SetUp();
@@ -123,22 +123,32 @@ struct Case {
     int scale;
     platform::DisplayKind kind;
     bool directColour;
+    int width = 700 / scale;  // the screen's
+    int height = 500 / scale;
+    int margin = 31;  // host pixels of the window beyond the screen enlarged, each way
 };
 
 TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
-    const Case cases[] = {
-        {1, platform::DisplayKind::Palette, false},   {2, platform::DisplayKind::Palette, false},
-        {2, platform::DisplayKind::TrueColor, false}, {3, platform::DisplayKind::Palette, false},
-        {1, platform::DisplayKind::Palette, true},    {2, platform::DisplayKind::Palette, true}};
+    const Case cases[] = {{1, platform::DisplayKind::Palette, false},
+                          {2, platform::DisplayKind::Palette, false},
+                          {2, platform::DisplayKind::TrueColor, false},
+                          {3, platform::DisplayKind::Palette, false},
+                          {1, platform::DisplayKind::Palette, true},
+                          {2, platform::DisplayKind::Palette, true},
+                          // The saver's own case on a 4K screen: the window is the screen doubled.
+                          {2, platform::DisplayKind::Palette, true, 1920, 1080, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) +
                      (c.kind == platform::DisplayKind::Palette ? ", palette" : ", true colour") +
-                     (c.directColour ? ", DirectColor window" : ""));
-        // The window is larger than the screen enlarged, as a full-screen
-        // window with a smaller screen is.
-        const int width = 700 / c.scale;
-        const int height = 500 / c.scale;
-        Pane window(x_->get(), width * c.scale + 37, height * c.scale + 23, c.directColour);
+                     (c.directColour ? ", DirectColor window" : "") + ", screen " +
+                     std::to_string(c.width) + " x " + std::to_string(c.height));
+        // The window may be larger than the screen enlarged, as a
+        // full-screen window with a smaller screen is.
+        const int width = c.width;
+        const int height = c.height;
+        const int windowWidth = width * c.scale + c.margin;
+        const int windowHeight = height * c.scale + c.margin;
+        Pane window(x_->get(), windowWidth, windowHeight, c.directColour);
         ASSERT_NE(window.id(), 0u) << "the server has no DirectColor visual";
         Screen screen(width, height, c.kind);
         std::mt19937 random(c.scale * 7 + static_cast<int>(c.kind));
@@ -155,7 +165,7 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
         std::vector<Rect> dirty;
         scribble(screen, screen.bounds(), random);
         screen.takeDirty(dirty);
-        presenter->present(screen, dirty, true, width * c.scale + 37, height * c.scale + 23);
+        presenter->present(screen, dirty, true, windowWidth, windowHeight);
         for (int frame = 0; frame < 6; ++frame) {
             // A few areas a frame, some of them over the screen's edges, as
             // sprites entering and leaving are.
@@ -176,7 +186,7 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
             presenter->present(screen, dirty, false, 0, 0);
             ASSERT_TRUE(becomesIdle(*presenter)) << "no completion seen after frame " << frame;
             const Picture shown = capture(x_->get(), window.id());
-            ASSERT_EQ(shown.width, width * c.scale + 37);
+            ASSERT_EQ(shown.width, windowWidth);
             EXPECT_EQ(firstDifference(shown, screen, c.scale), "") << "frame " << frame;
         }
         presenter.reset();
