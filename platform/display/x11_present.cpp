@@ -37,6 +37,27 @@ bool isPlainTrueColour(const XWindowAttributes& a) {
            a.visual->blue_mask == 0x0000ff;
 }
 
+constexpr XFixed kOne = 1 << 16;
+
+// The server samples each window pixel's centre through the transform, in
+// 16.16 fixed point. 1/N is exact there for powers of two; for other scales
+// the truncated 1/N drifts with the distance from the window's edge (at
+// scale 6 a sample lands in the neighbouring pixel from 8192 host pixels
+// on). A projective transform would divide exactly, but the server's
+// general path for it costs about seven times the plain scaling. So the
+// presenter scales only where every sample of `extent` host pixels keeps a
+// safe distance from its pixel's edges; elsewhere the other way stays.
+bool samplesStayInTheirPixels(int scale, int extent) {
+    const int64_t f = kOne / scale;
+    constexpr int64_t kSafety = 2;  // in 1/65536 of a pixel, for the server's rounding
+    for (int64_t d = 0; d < extent; ++d) {
+        const int64_t sample = f * (2 * d + 1) / 2;  // the centre, in 16.16
+        const int64_t pixel = d / scale;
+        if (sample < pixel * kOne + kSafety || sample > (pixel + 1) * kOne - kSafety) return false;
+    }
+    return true;
+}
+
 bool hasScalingRender(Display* display) {
     int eventBase = 0;
     int errorBase = 0;
@@ -143,14 +164,12 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
                               static_cast<unsigned>(height), static_cast<unsigned>(window.depth));
             source_ = XRenderCreatePicture(display_, pixmap_, format, 0, nullptr);
             target_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
-            // Window pixels map back to screen pixels: divide by the scale.
-            // 1/N in 16.16 fixed point is exact for powers of two and, for
-            // other scales, off by far less than the half pixel that would
-            // move a sample to its neighbour on any screen of today.
+            // Window pixels map back to screen pixels: divide by the scale
+            // (see samplesStayInTheirPixels).
             XTransform transform{};
-            transform.matrix[0][0] = XDoubleToFixed(1.0 / scale_);
-            transform.matrix[1][1] = XDoubleToFixed(1.0 / scale_);
-            transform.matrix[2][2] = XDoubleToFixed(1.0);
+            transform.matrix[0][0] = kOne / scale_;
+            transform.matrix[1][1] = kOne / scale_;
+            transform.matrix[2][2] = kOne;
             XRenderSetPictureTransform(display_, source_, &transform);
             XRenderSetPictureFilter(display_, source_, FilterNearest, nullptr, 0);
             putTarget_ = pixmap_;
@@ -250,7 +269,10 @@ std::unique_ptr<Presenter> Presenter::create(Display* display, unsigned long win
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || !isPlainTrueColour(attributes))
         return nullptr;
-    if (scale > 1 && !hasScalingRender(display)) return nullptr;
+    if (scale > 1 &&
+        (!hasScalingRender(display) ||
+         !samplesStayInTheirPixels(scale, std::max(screenWidth, screenHeight) * scale)))
+        return nullptr;
     auto presenter = std::make_unique<ShmPresenter>(display, window, scale);
     if (!presenter->setUp(attributes, screenWidth, screenHeight)) return nullptr;
     return presenter;

@@ -31,8 +31,10 @@ class Presenter {
 public:
     // Null, and nothing left behind on the server, when the way cannot be
     // had: no shared memory with this server (missing, or refused as for a
-    // client on another machine), a window not of 24-bit true colour, or a
-    // scale above 1 without RENDER 0.6 or later.
+    // client on another machine), a window not of 24-bit true colour, a
+    // scale above 1 without RENDER 0.6 or later, or a window so wide for
+    // its scale that the server's fixed point would misplace its pixels
+    // (scale 6 from 8192 host pixels on, 7 from 16384, 3 and 5 past 32000).
     static std::unique_ptr<Presenter> create(_XDisplay* display, unsigned long window,
                                              int screenWidth, int screenHeight, int scale);
     virtual ~Presenter() = default;

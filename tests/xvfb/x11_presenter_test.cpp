@@ -136,7 +136,9 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
                           {1, platform::DisplayKind::Palette, true},
                           {2, platform::DisplayKind::Palette, true},
                           // The saver's own case on a 4K screen: the window is the screen doubled.
-                          {2, platform::DisplayKind::Palette, true, 1920, 1080, 0}};
+                          {2, platform::DisplayKind::Palette, true, 1920, 1080, 0},
+                          // A scale that 16.16 fixed point cannot divide by, across 4K.
+                          {3, platform::DisplayKind::Palette, true, 1280, 720, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) +
                      (c.kind == platform::DisplayKind::Palette ? ", palette" : ", true colour") +
@@ -210,6 +212,16 @@ TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {
     presenter->present(screen, {}, true, 400, 300);
     ASSERT_TRUE(becomesIdle(*presenter));
     EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, 2), "");
+}
+
+// The server cannot divide by 6 exactly in its fixed point: past 8190 host
+// pixels a sample would land in the neighbouring pixel, so no presenter is
+// made for a screen that wide at that scale.
+TEST_F(PresenterOnX, RefusesScalesItsServerWouldMisplace) {
+    Pane window(x_->get(), 320, 240, false);
+    EXPECT_NE(Presenter::create(x_->get(), window.id(), 1365, 100, 6), nullptr);
+    EXPECT_EQ(Presenter::create(x_->get(), window.id(), 1366, 100, 6), nullptr);
+    EXPECT_NE(Presenter::create(x_->get(), window.id(), 4096, 100, 8), nullptr);
 }
 
 // Without RENDER only scale 1 is offered, so that the program keeps to its
