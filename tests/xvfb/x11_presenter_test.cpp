@@ -12,6 +12,7 @@
 #include "saver_fixture.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 // A mapped window of the test's own (over the whole of the server's screen
 // corner), of the default visual or of the DirectColor one that SDL makes
@@ -235,6 +236,24 @@ TEST_F(PresenterWithoutRender, IsMadeForScaleOneAlone) {
     Pane window(x_->get(), 320, 240, false);
     EXPECT_EQ(Presenter::create(x_->get(), window.id(), 160, 120, 2), nullptr);
     EXPECT_NE(Presenter::create(x_->get(), window.id(), 320, 240, 1), nullptr);
+}
+
+// A client that reaches its server over the network cannot share memory
+// with it: the server refuses to attach the segment. That refusal is an X
+// error, which must leave the presenter unmade and the connection working.
+class PresenterOverTcp : public OnXServer {
+protected:
+    ServerOptions serverOptions() const override { return {640, 480, {"-listen", "tcp"}}; }
+};
+
+TEST_F(PresenterOverTcp, IsNotMadeAndTheConnectionStaysUsable) {
+    XConnection x("127.0.0.1" + display());
+    ASSERT_NE(x.get(), nullptr) << "the server takes no TCP clients here";
+    ASSERT_TRUE(XShmQueryExtension(x.get())) << "the refusal must come from the attach";
+    Pane window(x.get(), 320, 240, false);
+    for (int scale : {1, 2})
+        EXPECT_EQ(Presenter::create(x.get(), window.id(), 160, 120, scale), nullptr);
+    EXPECT_EQ(capture(x.get(), window.id()).width, 320);
 }
 
 }  // namespace
