@@ -53,6 +53,19 @@ void RgbLookup::translateForHost(const uint8_t* src, uint32_t* dst, int count) c
 #endif
 }
 
+void RgbLookup::prepareHostRow(const uint32_t* dst, int count) {
+    if (count <= 0) return;
+#if defined(__x86_64__)
+    // In asm so that the compiler keeps it: a prefetch has no effect it
+    // can see.
+    asm volatile("prefetchw (%0)" : : "r"(dst));
+    asm volatile("prefetchw (%0)" : : "r"(dst + count - 1));
+#else
+    __builtin_prefetch(dst, 1);
+    __builtin_prefetch(dst + count - 1, 1);
+#endif
+}
+
 void RgbLookup::finishHostWrites() {
 #if defined(__x86_64__)
     _mm_sfence();  // the non-temporal stores are seen before what follows

@@ -25,6 +25,11 @@ public:
     // are written as usual. finishHostWrites() must follow before the
     // pixels are handed over.
     void translateForHost(const uint8_t* src, uint32_t* dst, int count) const;
+    // Asks for the lines at the two ends of a row of `count` pixels at `dst`
+    // to be fetched for writing, a few rows before translateForHost writes
+    // them: those take ordinary stores, and the other process has read them
+    // since they were last written, so each store would wait for its line.
+    static void prepareHostRow(const uint32_t* dst, int count);
     static void finishHostWrites();
 
 private:

@@ -79,8 +79,15 @@ void Screen::readRgbForHost(const Rect& wanted, uint32_t* dst, int pitch) const 
     }
     dst += static_cast<ptrdiff_t>(part.top - wanted.top) * pitch + (part.left - wanted.left);
     const RgbLookup& lookup = paletteLookup();
-    for (int y = part.top; y < part.bottom; ++y, dst += pitch)
-        lookup.translateForHost(indexRow(y) + part.left, dst, part.width());
+    // Two rows ahead: time for a line to come from the cache of the core
+    // that read it, and little for it to be pushed out again before use.
+    constexpr int kRowsAhead = 2;
+    const int width = part.width();
+    for (int y = part.top; y < part.bottom; ++y, dst += pitch) {
+        if (y + kRowsAhead < part.bottom)
+            RgbLookup::prepareHostRow(dst + kRowsAhead * static_cast<ptrdiff_t>(pitch), width);
+        lookup.translateForHost(indexRow(y) + part.left, dst, width);
+    }
     RgbLookup::finishHostWrites();
 }
 
