@@ -23,8 +23,9 @@ public:
     // screen. The screen is compared with what this object wrote eight
     // pixels at a time; a group that differs is written as one 64-bit word
     // per pixel in both of its host rows (eight pixels: a 64-byte line of
-    // each, written around this process's cache). When the pixels may not hold what was written
-    // (other pixels, another palette, after forget()), the whole screen is copied instead.
+    // each, written around this process's cache). When the pixels may not
+    // hold what was written (other pixels, another palette, after forget()),
+    // the whole screen is copied instead.
     void copy(const gdi::Screen& screen, void* pixels, size_t pitch, std::vector<Rect>& areas);
     // The pixels were changed by someone else (cleared, say).
     void forget() { valid_ = false; }
