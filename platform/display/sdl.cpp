@@ -54,13 +54,9 @@ public:
     void presentThrough(std::unique_ptr<wayland::ShmPresenter> presenter) {
         shm_ = std::move(presenter);
     }
-    void presentThrough(std::unique_ptr<x11::Presenter> presenter) {
-        x11_ = std::move(presenter);
-        x11::keepPresenterEventsFromSdl(x11_.get());
-    }
+    void presentThrough(std::unique_ptr<x11::Presenter> presenter) { x11_ = std::move(presenter); }
     ~SdlBackend() override {
-        if (x11_) x11::keepPresenterEventsFromSdl(nullptr);
-        x11_.reset();  // its resources live on the window's connection
+        x11_.reset();  // before the window its requests name
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

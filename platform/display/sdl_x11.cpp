@@ -99,20 +99,4 @@ std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int screenWidth, in
     return Presenter::create(h.display, h.window, screenWidth, screenHeight, scale);
 }
 
-namespace {
-
-int dropPresenterEvents(void* presenter, SDL_Event* e) {
-    if (e->type != SDL_SYSWMEVENT || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 1;
-    return static_cast<Presenter*>(presenter)->ownsEvent(e->syswm.msg->msg.x11.event) ? 0 : 1;
-}
-
-}  // namespace
-
-void keepPresenterEventsFromSdl(Presenter* presenter) {
-    if (presenter)
-        SDL_SetEventFilter(dropPresenterEvents, presenter);
-    else
-        SDL_SetEventFilter(nullptr, nullptr);
-}
-
 }  // namespace platform::display::x11

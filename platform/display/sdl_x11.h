@@ -34,14 +34,9 @@ std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why);
 // Asks to hear when the daemon's window changes size or must be redrawn.
 void watchHostWindow(SDL_Window* window);
 
-// The window's own way of presenting (see Presenter::create), on SDL's
-// connection; null when it cannot be had.
+// The window's own way of presenting (see Presenter::create); null when it
+// cannot be had.
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int screenWidth, int screenHeight,
                                          int scale);
-
-// While set, the presenter's completion events never become SDL's system
-// events: each one pushed while SDL waits would make SDL wake itself with an
-// X round of its own, frame after frame. Null to stop.
-void keepPresenterEventsFromSdl(Presenter* presenter);
 
 }  // namespace platform::display::x11

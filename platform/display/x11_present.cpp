@@ -19,10 +19,11 @@ namespace platform::display::x11 {
 namespace {
 
 // Errors of the set-up requests, which would otherwise end the process (a
-// server on another machine refuses to attach our memory, for one).
+// server on another machine refuses to attach our memory, for one), and of
+// the last ones.
 bool setUpFailed = false;
 
-int noteSetUpError(Display*, XErrorEvent*) {
+int noteError(Display*, XErrorEvent*) {
     setUpFailed = true;
     return 0;
 }
@@ -70,6 +71,7 @@ bool hasScalingRender(Display* display) {
 
 class ShmPresenter final : public Presenter {
 public:
+    // `display`: a connection of the presenter's own, which it closes.
     ShmPresenter(Display* display, Window window, int scale)
         : display_(display), window_(window), scale_(scale) {}
     ~ShmPresenter() override;
@@ -77,13 +79,9 @@ public:
     bool setUp(const XWindowAttributes& window, int width, int height);
     void present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
                  int windowWidth, int windowHeight) override;
-    bool ownsEvent(const XEvent& event) const override;
-    bool idle() const override {
-        return !awaiting_ || LastKnownRequestProcessed(display_) >= awaitedSerial_;
-    }
+    bool idle() override;
 
 private:
-    void release();
     void waitUntilIdle();
     void blackenBeyond(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
 
@@ -99,7 +97,6 @@ private:
     Picture source_ = 0;
     Picture target_ = 0;
     Drawable putTarget_ = 0;  // where the image goes: the window or the pixmap
-    int completionType_ = -1;
     // The last put that reads the image; requests are done in order, so
     // once it is done so are all before it.
     bool awaiting_ = false;
@@ -108,23 +105,14 @@ private:
 };
 
 ShmPresenter::~ShmPresenter() {
-    release();
-    XFlush(display_);
-}
-
-void ShmPresenter::release() {
-    if (target_) XRenderFreePicture(display_, target_);
-    if (source_) XRenderFreePicture(display_, source_);
-    if (pixmap_) XFreePixmap(display_, pixmap_);
-    if (gc_) XFreeGC(display_, gc_);
-    if (attached_) XShmDetach(display_, &shm_);
+    // Closing the connection frees everything made on it. The window may be
+    // gone by now (the daemon's, or SDL's destroyed first): an error about
+    // it must not end the process on the way out.
+    const auto previous = XSetErrorHandler(noteError);
+    XCloseDisplay(display_);
+    XSetErrorHandler(previous);
     if (image_) XDestroyImage(image_);
     if (shm_.shmaddr) shmdt(shm_.shmaddr);
-    target_ = source_ = pixmap_ = 0;
-    gc_ = nullptr;
-    attached_ = false;
-    image_ = nullptr;
-    shm_.shmaddr = nullptr;
 }
 
 bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height) {
@@ -148,7 +136,7 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     shm_.readOnly = True;
 
     setUpFailed = false;
-    const auto previous = XSetErrorHandler(noteSetUpError);
+    const auto previous = XSetErrorHandler(noteError);
     attached_ = XShmAttach(display_, &shm_) != 0;
     XGCValues values;
     values.foreground = 0;  // black in 24-bit true colour
@@ -179,28 +167,26 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     // The server holds its own attachment from here on; the segment goes
     // when both sides are done with it, even if this process dies.
     shmctl(shm_.shmid, IPC_RMID, nullptr);
-    const bool failed = setUpFailed || !attached_;
-    if (failed) {
-        // What was made goes again, its errors still caught.
-        release();
-        XSync(display_, False);
-    }
     XSetErrorHandler(previous);
-    if (failed) return false;
-    completionType_ = XShmGetEventBase(display_) + ShmCompletion;
+    // On failure what was made goes with the connection.
+    return !setUpFailed && attached_;
+}
+
+bool ShmPresenter::idle() {
+    if (!awaiting_) return true;
+    // Only completions come on this connection; reading them is all that
+    // tells Xlib the requests done. Nothing waits here.
+    while (XEventsQueued(display_, QueuedAfterReading) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+    }
+    if (LastKnownRequestProcessed(display_) < awaitedSerial_) return false;
+    awaiting_ = false;
     return true;
 }
 
-bool ShmPresenter::ownsEvent(const XEvent& event) const {
-    return event.type == completionType_ &&
-           reinterpret_cast<const XShmCompletionEvent&>(event).drawable == putTarget_;
-}
-
 void ShmPresenter::waitUntilIdle() {
-    if (idle()) return;
-    // The completion may have come without anyone reading it yet.
-    XEventsQueued(display_, QueuedAfterReading);
-    // Else: once the server has answered, it has done every request before.
+    // Once the server has answered, it has done every request before.
     if (!idle()) XSync(display_, False);
     awaiting_ = false;
 }
@@ -265,15 +251,25 @@ void ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& a
 std::unique_ptr<Presenter> Presenter::create(Display* display, unsigned long window,
                                              int screenWidth, int screenHeight, int scale) {
     if (!display || !window || screenWidth <= 0 || screenHeight <= 0 || scale < 1) return nullptr;
-    if (!XShmQueryExtension(display)) return nullptr;
+    // A connection of its own, which the caller's event loop never waits
+    // on: the completion of a frame's puts then waits there until the next
+    // frame looks for it, instead of waking the program a second time each
+    // frame. Everything below is asked on it: the window's visual, for one,
+    // is known to each connection by its own record.
+    XSync(display, False);  // the window exists for every client from here
+    Display* own = XOpenDisplay(DisplayString(display));
+    if (!own) return nullptr;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || !isPlainTrueColour(attributes))
+    const bool usable = XShmQueryExtension(own) && XGetWindowAttributes(own, window, &attributes) &&
+                        isPlainTrueColour(attributes) &&
+                        (scale == 1 || (hasScalingRender(own) &&
+                                        samplesStayInTheirPixels(
+                                            scale, std::max(screenWidth, screenHeight) * scale)));
+    if (!usable) {
+        XCloseDisplay(own);
         return nullptr;
-    if (scale > 1 &&
-        (!hasScalingRender(display) ||
-         !samplesStayInTheirPixels(scale, std::max(screenWidth, screenHeight) * scale)))
-        return nullptr;
-    auto presenter = std::make_unique<ShmPresenter>(display, window, scale);
+    }
+    auto presenter = std::make_unique<ShmPresenter>(own, window, scale);
     if (!presenter->setUp(attributes, screenWidth, screenHeight)) return nullptr;
     return presenter;
 }

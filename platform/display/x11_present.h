@@ -7,8 +7,9 @@
 // Nothing waits for the server frame by frame: the last request that reads
 // the image asks for a completion event, and only a frame that finds that
 // event still missing waits (one round trip) before it writes the image again.
-// The caller owns the X connection and reads its events as it likes; reading
-// the completion is all it takes (Xlib then knows the request done).
+// The requests go on a connection of the presenter's own, so that the
+// completion does not wake the caller's event loop: it waits until the next
+// frame looks for it.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,6 @@
 // Xlib's own types, declared so that this header brings none of Xlib's
 // macros along.
 struct _XDisplay;
-union _XEvent;
 
 namespace platform::gdi {
 class Screen;
@@ -29,9 +29,11 @@ namespace platform::display::x11 {
 
 class Presenter {
 public:
-    // Null, and nothing left behind on the server, when the way cannot be
-    // had: no shared memory with this server (missing, or refused as for a
-    // client on another machine), a window not of 24-bit true colour, a
+    // `display` is the caller's connection, which knows the window. Null,
+    // and nothing left behind on the server, when the way cannot be had: no
+    // second connection to the display, no shared memory with its server
+    // (missing, or refused as for a client on another machine), a window
+    // not of 24-bit true colour, a
     // scale above 1 without RENDER 0.6 or later, or a window so wide for
     // its scale that the server's fixed point would misplace its pixels
     // (scale 6 from 8192 host pixels on, 7 from 16384, 3 and 5 past 32000).
@@ -44,12 +46,9 @@ public:
     // everything is shown, and black beyond the enlarged screen.
     virtual void present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
                          int windowWidth, int windowHeight) = 0;
-    // True when an event read from the connection is one of this
-    // presenter's completions, which nothing else needs to see.
-    virtual bool ownsEvent(const _XEvent& event) const = 0;
     // The image may be written without waiting: the server is known to have
-    // done every request that reads it.
-    virtual bool idle() const = 0;
+    // done every request that reads it. Reads what has come, never waits.
+    virtual bool idle() = 0;
 };
 
 }  // namespace platform::display::x11

@@ -74,19 +74,10 @@ protected:
         OnXServer::TearDown();
     }
 
-    // Reads the connection's events, as the program's event loop does,
-    // until the presenter may write its image again; its completions must be
-    // among them.
+    // The presenter learns, without waiting, that it may write its image
+    // again, though nobody reads the caller's connection.
     bool becomesIdle(Presenter& presenter) {
-        bool completion = false;
-        return within(2s, [&] {
-            while (XPending(x_->get())) {
-                XEvent e;
-                XNextEvent(x_->get(), &e);
-                completion = presenter.ownsEvent(e) || completion;
-            }
-            return completion && presenter.idle();
-        });
+        return within(2s, [&] { return presenter.idle(); });
     }
 
     std::unique_ptr<XConnection> x_;
@@ -188,6 +179,9 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
             if (frame % 2 == 0) continue;
             presenter->present(screen, dirty, false, 0, 0);
             ASSERT_TRUE(becomesIdle(*presenter)) << "no completion seen after frame " << frame;
+            // The caller's connection, which the program's event loop
+            // sleeps on, is woken by nothing the presenter asked for.
+            EXPECT_EQ(XEventsQueued(x_->get(), QueuedAfterFlush), 0) << "frame " << frame;
             const Picture shown = capture(x_->get(), window.id());
             ASSERT_EQ(shown.width, windowWidth);
             EXPECT_EQ(firstDifference(shown, screen, c.scale), "") << "frame " << frame;
@@ -209,7 +203,10 @@ TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {
     std::vector<Rect> dirty;
     screen.takeDirty(dirty);
     presenter->present(screen, dirty, false, 0, 0);
-    XClearWindow(x_->get(), window.id());  // the window's own background again
+    // The window's own background again, done before the caller hears of it
+    // (the server clears an exposed window before it tells).
+    XClearWindow(x_->get(), window.id());
+    XSync(x_->get(), False);
     presenter->present(screen, {}, true, 400, 300);
     ASSERT_TRUE(becomesIdle(*presenter));
     EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, 2), "");
