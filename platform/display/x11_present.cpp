@@ -175,11 +175,13 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
 bool ShmPresenter::idle() {
     if (!awaiting_) return true;
     // Only completions come on this connection; reading them is all that
-    // tells Xlib the requests done. Nothing waits here.
-    while (XEventsQueued(display_, QueuedAfterReading) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-    }
+    // tells Xlib the requests done. Nothing waits here. Xlib reads the
+    // socket only while its queue is empty, and a round trip leaves what it
+    // read there: left so, the next completion would go unread frame after
+    // frame, each frame paying a round trip.
+    XEvent event;
+    while (XEventsQueued(display_, QueuedAlready) > 0) XNextEvent(display_, &event);
+    XEventsQueued(display_, QueuedAfterReading);
     if (LastKnownRequestProcessed(display_) < awaitedSerial_) return false;
     awaiting_ = false;
     return true;

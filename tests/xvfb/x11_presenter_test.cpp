@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "display/x11_present.h"
 #include "gdi/screen.h"
@@ -210,6 +211,27 @@ TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {
     presenter->present(screen, {}, true, 400, 300);
     ASSERT_TRUE(becomesIdle(*presenter));
     EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, 2), "");
+}
+
+// A frame that comes while the server still reads the one before waits for
+// it; what that wait reads must not hide the next frame's completion, or
+// every frame after would wait too.
+TEST_F(PresenterOnX, AFrameThatWaitedLeavesTheNextOneFree) {
+    Pane window(x_->get(), 320, 240, false);
+    Screen screen(320, 240, platform::DisplayKind::Palette);
+    auto presenter = Presenter::create(x_->get(), window.id(), 320, 240, 1);
+    ASSERT_NE(presenter, nullptr);
+    std::mt19937 random(11);
+    std::vector<Rect> dirty;
+    for (int frame = 0; frame < 3; ++frame) {
+        scribble(screen, Rect{0, 0, 100, 100}, random);
+        screen.takeDirty(dirty);
+        presenter->present(screen, dirty, false, 0, 0);  // the first two at once
+        if (frame == 0) continue;
+        // Long enough for the server to have done two small puts.
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(presenter->idle()) << "frame " << frame;
+    }
 }
 
 // The server cannot divide by 6 exactly in its fixed point: past 8190 host
