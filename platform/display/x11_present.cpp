@@ -19,8 +19,8 @@ namespace platform::display::x11 {
 namespace {
 
 // Errors of the set-up requests, which would otherwise end the process (a
-// server on another machine refuses to attach our memory, for one), and of
-// the last ones.
+// server on another machine refuses to attach our memory, for one), and
+// those that closing the connection brings in.
 bool setUpFailed = false;
 
 int noteError(Display*, XErrorEvent*) {

@@ -33,10 +33,10 @@ public:
     // and nothing left behind on the server, when the way cannot be had: no
     // second connection to the display, no shared memory with its server
     // (missing, or refused as for a client on another machine), a window
-    // not of 24-bit true colour, a
-    // scale above 1 without RENDER 0.6 or later, or a window so wide for
-    // its scale that the server's fixed point would misplace its pixels
-    // (scale 6 from 8192 host pixels on, 7 from 16384, 3 and 5 past 32000).
+    // not of 24-bit true colour, a scale above 1 without RENDER 0.6 or
+    // later, or a window so wide for its scale that the server's fixed
+    // point would misplace its pixels (scale 6 from 8192 host pixels on, 7
+    // from 16384, 3 and 5 past 32000).
     static std::unique_ptr<Presenter> create(_XDisplay* display, unsigned long window,
                                              int screenWidth, int screenHeight, int scale);
     virtual ~Presenter() = default;
