@@ -105,10 +105,12 @@ private:
 };
 
 ShmPresenter::~ShmPresenter() {
-    // Closing the connection frees everything made on it. The window may be
-    // gone by now (the daemon's, or SDL's destroyed first): an error about
-    // it must not end the process on the way out.
+    // Closing the connection frees everything made on it in the server;
+    // only the GC also holds memory of Xlib's here. The window may be gone
+    // by now (the daemon's, or SDL's destroyed first): an error about it
+    // must not end the process on the way out.
     const auto previous = XSetErrorHandler(noteError);
+    if (gc_) XFreeGC(display_, gc_);
     XCloseDisplay(display_);
     XSetErrorHandler(previous);
     if (image_) XDestroyImage(image_);
