@@ -21,10 +21,10 @@ namespace {
 // Errors of the set-up requests, which would otherwise end the process (a
 // server on another machine refuses to attach our memory, for one), and
 // those that closing the connection brings in.
-bool setUpFailed = false;
+bool errorSeen = false;
 
 int noteError(Display*, XErrorEvent*) {
-    setUpFailed = true;
+    errorSeen = true;
     return 0;
 }
 
@@ -89,17 +89,15 @@ private:
     Window window_;
     int scale_;
     XShmSegmentInfo shm_{};
-    bool attached_ = false;
     XImage* image_ = nullptr;
     GC gc_ = nullptr;
-    // Scale above 1: the server's copy of the image, and how it is drawn.
-    Pixmap pixmap_ = 0;
+    // Scale above 1: the server's copy of the image (a pixmap), and how it
+    // is drawn.
     Picture source_ = 0;
     Picture target_ = 0;
     Drawable putTarget_ = 0;  // where the image goes: the window or the pixmap
-    // The last put that reads the image; requests are done in order, so
-    // once it is done so are all before it.
-    bool awaiting_ = false;
+    // The last put that reads the image (0: none yet); requests are done in
+    // order, so once it is done so are all before it.
     unsigned long awaitedSerial_ = 0;
     std::vector<Rect> areas_;  // reused every frame
 };
@@ -137,9 +135,9 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     shm_.shmaddr = image_->data = static_cast<char*>(address);
     shm_.readOnly = True;
 
-    setUpFailed = false;
+    errorSeen = false;
     const auto previous = XSetErrorHandler(noteError);
-    attached_ = XShmAttach(display_, &shm_) != 0;
+    const bool attached = XShmAttach(display_, &shm_) != 0;
     XGCValues values;
     values.foreground = 0;  // black in 24-bit true colour
     values.graphics_exposures = False;
@@ -147,12 +145,12 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     putTarget_ = window_;
     if (scale_ > 1) {
         XRenderPictFormat* format = XRenderFindVisualFormat(display_, window.visual);
-        if (!format) setUpFailed = true;
+        if (!format) errorSeen = true;
         if (format) {
-            pixmap_ =
+            const Pixmap pixmap =
                 XCreatePixmap(display_, window_, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), static_cast<unsigned>(window.depth));
-            source_ = XRenderCreatePicture(display_, pixmap_, format, 0, nullptr);
+            source_ = XRenderCreatePicture(display_, pixmap, format, 0, nullptr);
             target_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
             // Window pixels map back to screen pixels: divide by the scale
             // (see samplesStayInTheirPixels).
@@ -162,7 +160,7 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
             transform.matrix[2][2] = kOne;
             XRenderSetPictureTransform(display_, source_, &transform);
             XRenderSetPictureFilter(display_, source_, FilterNearest, nullptr, 0);
-            putTarget_ = pixmap_;
+            putTarget_ = pixmap;
         }
     }
     XSync(display_, False);
@@ -171,11 +169,11 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     shmctl(shm_.shmid, IPC_RMID, nullptr);
     XSetErrorHandler(previous);
     // On failure what was made goes with the connection.
-    return !setUpFailed && attached_;
+    return !errorSeen && attached;
 }
 
 bool ShmPresenter::idle() {
-    if (!awaiting_) return true;
+    if (LastKnownRequestProcessed(display_) >= awaitedSerial_) return true;
     // Only completions come on this connection; reading them is all that
     // tells Xlib the requests done. Nothing waits here. Xlib reads the
     // socket only while its queue is empty, and a round trip leaves what it
@@ -184,15 +182,12 @@ bool ShmPresenter::idle() {
     XEvent event;
     while (XEventsQueued(display_, QueuedAlready) > 0) XNextEvent(display_, &event);
     XEventsQueued(display_, QueuedAfterReading);
-    if (LastKnownRequestProcessed(display_) < awaitedSerial_) return false;
-    awaiting_ = false;
-    return true;
+    return LastKnownRequestProcessed(display_) >= awaitedSerial_;
 }
 
 void ShmPresenter::waitUntilIdle() {
     // Once the server has answered, it has done every request before.
     if (!idle()) XSync(display_, False);
-    awaiting_ = false;
 }
 
 void ShmPresenter::blackenBeyond(int screenWidth, int screenHeight, int windowWidth,
@@ -239,7 +234,6 @@ void ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& a
                      static_cast<unsigned>(a.width()), static_cast<unsigned>(a.height()),
                      last ? True : False);
     }
-    awaiting_ = true;
     if (scale_ > 1) {
         const int n = scale_;
         for (const Rect& a : areas_)
