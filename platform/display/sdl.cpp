@@ -18,6 +18,7 @@
 #include "core/clock.h"
 #include "display/characters.h"
 #include "display/doubled_copy.h"
+#include "display/host_scale.h"
 #include "display/sdl.h"
 #include "display/sdl_keys.h"
 #include "display/sdl_wayland.h"
@@ -475,13 +476,12 @@ std::string displaySession() {
     return "x11-" + name;
 }
 
-// Large screens show each platform pixel as 2 x 2 host pixels unless told
-// otherwise, so that the logo and the texts keep their size.
-constexpr int kLargeScreenRows = 2160;
-
+// Unless told otherwise, each platform pixel takes the host pixels the
+// desktop's own scale says, so that the logo and the texts keep their size.
 int chooseScale(std::optional<int> given, int hostRows) {
     if (given) return *given;
-    return hostRows >= kLargeScreenRows ? 2 : 1;
+    const std::string resources = x11::resourceDatabase();
+    return defaultHostScale({std::getenv("GDK_SCALE"), resources}, hostRows);
 }
 
 int desktopRows() {

@@ -20,8 +20,8 @@ struct SdlOptions {
     // Module mode: the X window of a screen-saver daemon to draw into (0:
     // the root window), at its size, taking no input.
     std::optional<uint32_t> hostWindow;
-    // Host pixels a platform pixel takes each way; unset: 2 on a display of
-    // 2160 rows or more, else 1.
+    // Host pixels a platform pixel takes each way; unset: the desktop's
+    // scale, else by the display's rows (see host_scale.h).
     std::optional<int> scale;
     InputSink sink;
 };

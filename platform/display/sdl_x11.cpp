@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform::display::x11 {
 
@@ -51,6 +52,17 @@ std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why) {
         return std::nullopt;
     }
     return window;
+}
+
+std::string resourceDatabase() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return {};
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return {};
+    const char* resources = XResourceManagerString(display);
+    std::string database = resources ? resources : "";
+    XCloseDisplay(display);
+    return database;
 }
 
 void watchHostWindow(SDL_Window* window) {

@@ -27,6 +27,10 @@ void prepareSaverWindow(SDL_Window* window);
 // covered, after which the window is on top again with the focus.
 bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message);
 
+// The X server's resource database (RESOURCE_MANAGER) of the display that
+// DISPLAY names; empty when there is none or no X display.
+std::string resourceDatabase();
+
 // Module mode: the window `id` names (0: the root window) when it exists on
 // the X display, else null and why.
 std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why);

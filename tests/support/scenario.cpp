@@ -99,6 +99,8 @@ std::vector<std::string> programEnvironment(const std::vector<std::string>& extr
         if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
             entry.rfind("TALMIR_", 0) == 0)
             continue;
+        // The desktop's own scale would change the platform screen's size.
+        if (entry.rfind("GDK_SCALE=", 0) == 0) continue;
         env.push_back(entry);
     }
     env.insert(env.end(), extra.begin(), extra.end());

@@ -4,7 +4,10 @@
 #include "saver_fixture.h"
 #include "support/scenario.h"
 
+#include <X11/Xatom.h>
+
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,42 @@ TEST_F(OnA4KScreen, ScaleOneKeepsOneHostPixelForEach) {
     ASSERT_FALSE(waitForWindow().empty()) << programOutput();
     expectKeyCloses("a");
     EXPECT_EQ(platformScreen(), "0,0,3840,2160");
+}
+
+// Below 2160 rows, the desktop's own scale: Xft.dpi in the server's resource
+// database, GDK_SCALE before it, and --scale before both.
+class OnAFullHdScreen : public OnA4KScreen {
+protected:
+    ServerOptions serverOptions() const override { return {1920, 1080, {}}; }
+
+    void setResources(const std::string& resources) {
+        XConnection x(display());
+        ASSERT_NE(x.get(), nullptr);
+        XChangeProperty(x.get(), x.root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        XSync(x.get(), False);
+    }
+};
+
+TEST_F(OnAFullHdScreen, TheDesktopsScaleComesBeforeTheRows) {
+    ASSERT_NO_FATAL_FAILURE(setResources("Xft.antialias:\t1\nXft.dpi:\t192\n"));
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> environment;
+        const char* screen;
+    } cases[] = {
+        {{}, {}, "0,0,960,540"},
+        {{}, {"GDK_SCALE=1"}, "0,0,1920,1080"},
+        {{"--scale=1"}, {"GDK_SCALE=2"}, "0,0,1920,1080"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        startSaver(c.options, c.environment);
+        ASSERT_FALSE(waitForWindow().empty()) << programOutput();
+        expectKeyCloses("a");
+        EXPECT_EQ(platformScreen(), c.screen);
+    }
 }
 
 // A server without shared memory (as for a client on another machine), or
