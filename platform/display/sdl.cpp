@@ -451,7 +451,9 @@ void SdlBackend::windowShown() {
     SDL_ShowWindow(window_);
     if (place_ != Place::FullScreen) return;
     SDL_RaiseWindow(window_);
-    if (x11::onX11(window_)) SDL_SetWindowInputFocus(window_);
+    if (!x11::onX11(window_)) return;
+    SDL_SetWindowInputFocus(window_);
+    x11::checkKeyboardGrab(window_);
 }
 
 bool isWayland() {
@@ -638,6 +640,7 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     const int scale =
         chooseScale(options.scale, options.windowed ? desktopRows() : std::max(coveredArea().h, 0));
     SDL_Window* window = openWindow(options, scale, &width, &height);
+    if (window) x11::setWindowName(window, options.title);
     if (!window) {
         std::fprintf(stderr, "talmir: no window can be opened: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,6 +1,7 @@
 #include "display/sdl_x11.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,58 @@ void prepareSaverWindow(SDL_Window* window) {
     if (!XGetWindowAttributes(h.display, h.window, &attributes)) return;
     XSelectInput(h.display, h.window, attributes.your_event_mask | VisibilityChangeMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void setWindowName(SDL_Window* window, const std::string& title) {
+    const Handles h = handlesOf(window);
+    if (!h.display) return;
+    char* list[] = {const_cast<char*>(title.c_str())};
+    XTextProperty name;
+    // Success or the number of characters that could not be converted, which
+    // the standard style leaves out; a negative value is a failure.
+    if (Xutf8TextListToTextProperty(h.display, list, 1, XStdICCTextStyle, &name) < 0) return;
+    XSetWMName(h.display, h.window, &name);
+    XFree(name.value);
+    XFlush(h.display);
+}
+
+namespace {
+
+// Why a keyboard grab was refused; null when it was not.
+const char* grabRefusal(int result) {
+    switch (result) {
+        case GrabSuccess:
+            return nullptr;
+        case AlreadyGrabbed:
+            return "another program holds it";
+        case GrabFrozen:
+            return "another program has frozen it";
+        case GrabNotViewable:
+            return "the window is not shown";
+        default:
+            return "the X server refuses it to this program";
+    }
+}
+
+}  // namespace
+
+void checkKeyboardGrab(SDL_Window* window) {
+    const Handles h = handlesOf(window);
+    if (!h.display) return;
+    // A refusal may come as an X error rather than a reply.
+    badWindow = false;
+    XSync(h.display, False);
+    const auto previous = XSetErrorHandler(noteError);
+    int result =
+        XGrabKeyboard(h.display, h.window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XSync(h.display, False);
+    XSetErrorHandler(previous);
+    if (badWindow) result = BadAccess;
+    if (const char* why = grabRefusal(result))
+        std::fprintf(stderr,
+                     "talmir: the keyboard cannot be grabbed (%s): keys typed at the saver may "
+                     "reach the windows behind it\n",
+                     why);
 }
 
 bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message) {

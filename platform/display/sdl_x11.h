@@ -23,6 +23,15 @@ bool onX11(SDL_Window* window);
 // system events tell when the window is covered.
 void prepareSaverWindow(SDL_Window* window);
 
+// Sets the window's ICCCM name (WM_NAME) from the UTF-8 `title`: as
+// Latin-1 where it can be, else as compound text. SDL sets the UTF-8 one.
+void setWindowName(SDL_Window* window, const std::string& title);
+
+// The saver's window, just shown: takes the keyboard for it, and says on
+// standard error when the X server refuses, as it does to an untrusted
+// client, since keys typed at the saver then reach the windows behind it.
+void checkKeyboardGrab(SDL_Window* window);
+
 // Handles one system event of SDL; true when it was the window's being
 // covered, after which the window is on top again with the focus.
 bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message);
