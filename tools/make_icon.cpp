@@ -1,7 +1,12 @@
 // Writes the saver's class icon: a 32 x 32 icon in the 16 standard colours showing a small
 // bevelled badge with the letter Z, transparent around the badge.
 //
-// usage: make_icon OUTPUT.ico
+// The same picture is written as a PNG with an alpha channel too, the icon the
+// desktop's menus show for the program.
+//
+// usage: make_icon OUTPUT.ico OUTPUT.png
+
+#include <png.h>
 
 #include <array>
 #include <cmath>
@@ -61,15 +66,60 @@ void DrawLetter(Picture& p) {
             if (InZ(x, y)) p.colour[y][x] = (y <= 9) ? kWhite : kYellow;
 }
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+// 8-bit RGBA, transparent where the icon's mask is; no time stamp, so the
+// same picture gives the same bytes. Empty when libpng fails.
+std::vector<uint8_t> EncodePng(const Picture& p) {
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> rgba(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            uint8_t* px = &rgba[(y * kSize + x) * 4];
+            const auto& c = kColours[p.colour[y][x]];
+            const bool opaque = p.opaque[y][x];
+            px[0] = opaque ? c[0] : 0;
+            px[1] = opaque ? c[1] : 0;
+            px[2] = opaque ? c[2] : 0;
+            px[3] = opaque ? 0xFF : 0;
+        }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendBytes, FlushNothing);
+    png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < kSize; ++y) png_write_row(png, &rgba[y * kSize * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_icon OUTPUT.ico OUTPUT.png\n");
         return 2;
     }
     Picture picture;
     DrawBadge(picture);
     DrawLetter(picture);
-    return WriteFileAtomically(argv[1], EncodeIcon(picture)) ? 0 : 1;
+    const std::vector<uint8_t> png = EncodePng(picture);
+    if (png.empty()) {
+        std::fprintf(stderr, "make_icon: cannot encode the PNG\n");
+        return 1;
+    }
+    return WriteFileAtomically(argv[1], EncodeIcon(picture)) && WriteFileAtomically(argv[2], png)
+               ? 0
+               : 1;
 }

@@ -69,14 +69,15 @@ const char kManPage[] = "share/man/man6/talmir.6";
 const char kSettingsEntry[] = "share/applications/talmir.desktop";
 const char kSaverEntry[] = "share/applications/screensavers/talmir.desktop";
 const char kSettingsDescription[] = "share/xscreensaver/config/talmir.xml";
+const char kIcon[] = "share/icons/hicolor/32x32/apps/talmir.png";
 
 TEST_F(InstallTest, PutsEachFileInItsPlaceAndNothingElse) {
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(prefix_->path())) {
         if (entry.is_regular_file()) files.insert(fs::relative(entry, prefix_->path()).string());
     }
-    const std::set<std::string> expected = {kProgram, kManPage, kSettingsEntry, kSaverEntry,
-                                            kSettingsDescription};
+    const std::set<std::string> expected = {
+        kProgram, kManPage, kSettingsEntry, kSaverEntry, kSettingsDescription, kIcon};
     EXPECT_EQ(files, expected) << install_->output;
 }
 
@@ -104,7 +105,28 @@ TEST_F(InstallTest, TheDesktopEntriesValidateAndStartTheirMode) {
         EXPECT_EQ(check.output.find("error:"), std::string::npos) << check.output;
         EXPECT_EQ(check.output.find("warning:"), std::string::npos) << check.output;
         EXPECT_NE(readFile(installed(c.file)).find(c.exec), std::string::npos);
+        // The installed icon, by the name the icon theme looks it up by.
+        EXPECT_NE(readFile(installed(c.file)).find("\nIcon=talmir\n"), std::string::npos);
     }
+}
+
+// The installed icon is the program's own as its generator draws it now: a
+// committed picture left behind by a change to the drawing shows here.
+TEST_F(InstallTest, TheIconIsWhatTheGeneratorDrawsNow) {
+    TempDir out;
+    const std::string ico = (out.path() / "talmir.ico").string();
+    const std::string png = (out.path() / "talmir.png").string();
+    const CommandResult make =
+        runCommand(quoted(TALMIR_MAKE_ICON) + " " + quoted(ico) + " " + quoted(png));
+    ASSERT_EQ(make.status, 0) << make.output;
+    EXPECT_TRUE(readFile(installed(kIcon)) == readFile(png)) << "dist/talmir.png is stale";
+    EXPECT_TRUE(readFile(std::string(TALMIR_SOURCE_DIR) + "/res/talmir.ico") == readFile(ico))
+        << "res/talmir.ico is stale";
+    const std::string header = readFile(png).substr(0, 26);
+    // PNG signature, then IHDR: 32 x 32, 8 bits, RGBA (colour type 6).
+    ASSERT_EQ(header.size(), 26u);
+    EXPECT_EQ(header.substr(1, 3), "PNG");
+    EXPECT_EQ(header.substr(16, 10), std::string("\0\0\0\x20\0\0\0\x20\x08\x06", 10));
 }
 
 TEST_F(InstallTest, TheSettingsDescriptionIsWellFormedXml) {
