@@ -14,7 +14,19 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$TALMIR_BUILD/talmir" "${args[@]}"
 fi
 
+# --help and --version only print: nothing to run headless, nothing to snapshot.
+for arg in "${args[@]}"; do
+    case $arg in
+        --help | --version) exec "$TALMIR_BUILD/talmir" "${args[@]}" ;;
+        --) break ;;
+        --*) ;;
+        *) break ;;
+    esac
+done
+
 snapshot=${TMPDIR:-/tmp}/talmir-snapshot.png
+# A snapshot left by an earlier run must not pass for this run's.
+rm -f -- "$snapshot"
 echo "No display found: running headless for 3 seconds of virtual time."
 status=0
 "$TALMIR_BUILD/talmir" --backend=headless --run-for=3000 --snapshot="$snapshot" "${args[@]}" || status=$?
@@ -22,4 +34,6 @@ status=0
 if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
     exit "$status"
 fi
-echo "Snapshot of the screen written to $snapshot"
+if [ -f "$snapshot" ]; then
+    echo "Snapshot of the screen written to $snapshot"
+fi
