@@ -88,13 +88,22 @@ constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // Virtual keys.
+constexpr WPARAM VK_CANCEL = 0x03;
 constexpr WPARAM VK_BACK = 0x08;
 constexpr WPARAM VK_TAB = 0x09;
+constexpr WPARAM VK_CLEAR = 0x0C;
 constexpr WPARAM VK_RETURN = 0x0D;
 constexpr WPARAM VK_SHIFT = 0x10;
 constexpr WPARAM VK_CONTROL = 0x11;
 constexpr WPARAM VK_MENU = 0x12;
+constexpr WPARAM VK_PAUSE = 0x13;
+constexpr WPARAM VK_CAPITAL = 0x14;
+// The keys of the Japanese keyboard: カタカナ/ひらがな, 半角/全角, 変換, 無変換.
+constexpr WPARAM VK_KANA = 0x15;
+constexpr WPARAM VK_KANJI = 0x19;
 constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_CONVERT = 0x1C;
+constexpr WPARAM VK_NONCONVERT = 0x1D;
 constexpr WPARAM VK_SPACE = 0x20;
 constexpr WPARAM VK_PRIOR = 0x21;
 constexpr WPARAM VK_NEXT = 0x22;
@@ -104,12 +113,65 @@ constexpr WPARAM VK_LEFT = 0x25;
 constexpr WPARAM VK_UP = 0x26;
 constexpr WPARAM VK_RIGHT = 0x27;
 constexpr WPARAM VK_DOWN = 0x28;
+constexpr WPARAM VK_SELECT = 0x29;
+constexpr WPARAM VK_EXECUTE = 0x2B;
+constexpr WPARAM VK_SNAPSHOT = 0x2C;
 constexpr WPARAM VK_INSERT = 0x2D;
 constexpr WPARAM VK_DELETE = 0x2E;
+constexpr WPARAM VK_HELP = 0x2F;
+constexpr WPARAM VK_LWIN = 0x5B;
+constexpr WPARAM VK_RWIN = 0x5C;
+constexpr WPARAM VK_APPS = 0x5D;
+constexpr WPARAM VK_SLEEP = 0x5F;
+constexpr WPARAM VK_NUMPAD0 = 0x60;  // ... VK_NUMPAD9 = 0x69
+constexpr WPARAM VK_MULTIPLY = 0x6A;
+constexpr WPARAM VK_ADD = 0x6B;
+constexpr WPARAM VK_SEPARATOR = 0x6C;
+constexpr WPARAM VK_SUBTRACT = 0x6D;
+constexpr WPARAM VK_DECIMAL = 0x6E;
+constexpr WPARAM VK_DIVIDE = 0x6F;
 constexpr WPARAM VK_F1 = 0x70;
 constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_F10 = 0x79;
 constexpr WPARAM VK_F12 = 0x7B;
+constexpr WPARAM VK_F13 = 0x7C;
+constexpr WPARAM VK_F24 = 0x87;
+constexpr WPARAM VK_NUMLOCK = 0x90;
+constexpr WPARAM VK_SCROLL = 0x91;
+constexpr WPARAM VK_BROWSER_BACK = 0xA6;
+constexpr WPARAM VK_BROWSER_FORWARD = 0xA7;
+constexpr WPARAM VK_BROWSER_REFRESH = 0xA8;
+constexpr WPARAM VK_BROWSER_STOP = 0xA9;
+constexpr WPARAM VK_BROWSER_SEARCH = 0xAA;
+constexpr WPARAM VK_BROWSER_FAVORITES = 0xAB;
+constexpr WPARAM VK_BROWSER_HOME = 0xAC;
+constexpr WPARAM VK_VOLUME_MUTE = 0xAD;
+constexpr WPARAM VK_VOLUME_DOWN = 0xAE;
+constexpr WPARAM VK_VOLUME_UP = 0xAF;
+constexpr WPARAM VK_MEDIA_NEXT_TRACK = 0xB0;
+constexpr WPARAM VK_MEDIA_PREV_TRACK = 0xB1;
+constexpr WPARAM VK_MEDIA_STOP = 0xB2;
+constexpr WPARAM VK_MEDIA_PLAY_PAUSE = 0xB3;
+constexpr WPARAM VK_LAUNCH_MAIL = 0xB4;
+constexpr WPARAM VK_LAUNCH_MEDIA_SELECT = 0xB5;
+constexpr WPARAM VK_LAUNCH_APP1 = 0xB6;
+constexpr WPARAM VK_LAUNCH_APP2 = 0xB7;
+// The punctuation keys, named after what they carry on the US keyboard.
+constexpr WPARAM VK_OEM_1 = 0xBA;  // ; :
+constexpr WPARAM VK_OEM_PLUS = 0xBB;
+constexpr WPARAM VK_OEM_COMMA = 0xBC;
+constexpr WPARAM VK_OEM_MINUS = 0xBD;
+constexpr WPARAM VK_OEM_PERIOD = 0xBE;
+constexpr WPARAM VK_OEM_2 = 0xBF;    // / ?
+constexpr WPARAM VK_OEM_3 = 0xC0;    // ` ~
+constexpr WPARAM VK_OEM_4 = 0xDB;    // [ {
+constexpr WPARAM VK_OEM_5 = 0xDC;    // \ |
+constexpr WPARAM VK_OEM_6 = 0xDD;    // ] }
+constexpr WPARAM VK_OEM_7 = 0xDE;    // ' "
+constexpr WPARAM VK_OEM_102 = 0xE2;  // the extra key beside the left Shift (ろ on the Japanese one)
+// No key has this code: the platform's keyboard tables give it to a key they
+// name nothing for, and so does the host's keyboard here.
+constexpr WPARAM VK_UNASSIGNED = 0xFF;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
