@@ -20,6 +20,7 @@
 #include "display/doubled_copy.h"
 #include "display/host_scale.h"
 #include "display/sdl.h"
+#include "display/sdl_keymap.h"
 #include "display/sdl_keys.h"
 #include "display/sdl_wayland.h"
 #include "display/sdl_x11.h"
@@ -56,6 +57,7 @@ public:
         shm_ = std::move(presenter);
     }
     void presentThrough(std::unique_ptr<x11::Presenter> presenter) { x11_ = std::move(presenter); }
+    void readKeysWith(std::unique_ptr<KeymapSource> keymap) { keymap_ = std::move(keymap); }
     ~SdlBackend() override {
         x11_.reset();  // before the window its requests name
         SDL_DestroyWindow(window_);
@@ -98,6 +100,7 @@ private:
     // The input method is off (WINNLSEnableIME): the host composes nothing
     // and the characters come from the keys themselves.
     bool textFromKeys_ = false;
+    std::unique_ptr<KeymapSource> keymap_;  // the user's keyboard layout, where it can be had
     std::deque<SDL_Point> pendingWarps_;
     std::vector<uint32_t> scratch_;
     std::vector<uint32_t> widened_;  // one row of the screen, each pixel repeated scale_ times
@@ -251,26 +254,26 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
+// Every key makes a key message, so that every key press reaches the
+// program (and closes the saver).
 bool SdlBackend::handleKey(const SDL_KeyboardEvent& e) {
-    const uint16_t vk = virtualKeyOf(e.keysym);
-    if (vk != 0) {
-        InputEvent k = event(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
-        k.vk = vk;
-        k.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
-        k.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
-        k.alt = (e.keysym.mod & KMOD_ALT) != 0;
-        deliver(k);
-    }
+    const KeyboardLayout* layout = keymap_ ? keymap_->current() : nullptr;
+    InputEvent k = event(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
+    k.vk = virtualKeyOf(e.keysym, layout);
+    k.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+    k.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    k.alt = (e.keysym.mod & KMOD_ALT) != 0;
+    deliver(k);
     // The character follows its key, as the host's text would.
-    const uint8_t typed =
-        textFromKeys_ && e.type == SDL_KEYDOWN ? characterOfKey(e.keysym) : uint8_t{0};
+    const uint16_t typed =
+        textFromKeys_ && e.type == SDL_KEYDOWN ? characterOfKey(e.keysym, layout) : uint16_t{0};
     if (typed) {
         InputEvent c = event(Kind::Char);
         c.ch = typed;
         c.fromKey = true;
         deliver(c);
     }
-    return vk != 0 || typed != 0;
+    return true;
 }
 
 bool SdlBackend::handleText(const SDL_TextInputEvent& e) {
@@ -670,6 +673,7 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     auto backend = std::make_unique<SdlBackend>(window, place, scale, options.sink);
     if (shm) backend->presentThrough(std::move(shm));
     if (onX) backend->presentThrough(std::move(onX));
+    backend->readKeysWith(KeymapSource::create(window));
     return {std::move(backend), width, height, displaySession()};
 }
 

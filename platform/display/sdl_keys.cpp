@@ -1,7 +1,13 @@
 #include "display/sdl_keys.h"
 
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <string>
 #include <string_view>
 
+#include "core/cp932.h"
+#include "display/characters.h"
+#include "display/keyboard_layout.h"
 #include "platform.h"
 
 namespace platform::display {
@@ -33,6 +39,105 @@ uint16_t fromSymbol(SDL_Keycode sym) {
     return 0;
 }
 
+struct PositionPair {
+    SDL_Scancode code;
+    uint16_t vk;
+};
+
+// Keys by their place on the keyboard. The punctuation keys take the codes of
+// the keys at the same place on the US keyboard; the keypad's keys keep their
+// own codes whatever Num Lock says.
+constexpr PositionPair kPositions[] = {
+    {SDL_SCANCODE_RETURN, VK_RETURN},
+    {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+    {SDL_SCANCODE_BACKSPACE, VK_BACK},
+    {SDL_SCANCODE_TAB, VK_TAB},
+    {SDL_SCANCODE_SPACE, VK_SPACE},
+    {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},
+    {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},
+    {SDL_SCANCODE_SLASH, VK_OEM_2},
+    {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+    {SDL_SCANCODE_INTERNATIONAL1, VK_OEM_102},  // ろ (\ _)
+    {SDL_SCANCODE_INTERNATIONAL3, VK_OEM_5},    // ¥ (\ |)
+    {SDL_SCANCODE_INTERNATIONAL2, VK_KANA},     // カタカナ/ひらがな
+    {SDL_SCANCODE_LANG3, VK_KANA},              // カタカナ
+    {SDL_SCANCODE_LANG4, VK_KANA},              // ひらがな
+    {SDL_SCANCODE_INTERNATIONAL4, VK_CONVERT},
+    {SDL_SCANCODE_INTERNATIONAL5, VK_NONCONVERT},
+    {SDL_SCANCODE_LANG5, VK_KANJI},  // 半角/全角
+    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
+    {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
+    {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT},
+    {SDL_SCANCODE_SYSREQ, VK_SNAPSHOT},
+    {SDL_SCANCODE_PAUSE, VK_PAUSE},
+    {SDL_SCANCODE_CANCEL, VK_CANCEL},
+    {SDL_SCANCODE_INSERT, VK_INSERT},
+    {SDL_SCANCODE_DELETE, VK_DELETE},
+    {SDL_SCANCODE_HOME, VK_HOME},
+    {SDL_SCANCODE_END, VK_END},
+    {SDL_SCANCODE_PAGEUP, VK_PRIOR},
+    {SDL_SCANCODE_PAGEDOWN, VK_NEXT},
+    {SDL_SCANCODE_UP, VK_UP},
+    {SDL_SCANCODE_DOWN, VK_DOWN},
+    {SDL_SCANCODE_LEFT, VK_LEFT},
+    {SDL_SCANCODE_RIGHT, VK_RIGHT},
+    {SDL_SCANCODE_LSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_LCTRL, VK_CONTROL},
+    {SDL_SCANCODE_RCTRL, VK_CONTROL},
+    {SDL_SCANCODE_LALT, VK_MENU},
+    {SDL_SCANCODE_RALT, VK_MENU},
+    {SDL_SCANCODE_MODE, VK_MENU},  // AltGr where it is a key of its own
+    {SDL_SCANCODE_LGUI, VK_LWIN},
+    {SDL_SCANCODE_RGUI, VK_RWIN},
+    {SDL_SCANCODE_APPLICATION, VK_APPS},
+    {SDL_SCANCODE_MENU, VK_APPS},
+    {SDL_SCANCODE_HELP, VK_HELP},
+    {SDL_SCANCODE_SELECT, VK_SELECT},
+    {SDL_SCANCODE_EXECUTE, VK_EXECUTE},
+    {SDL_SCANCODE_SLEEP, VK_SLEEP},
+    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
+    {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
+    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},
+    {SDL_SCANCODE_KP_PLUS, VK_ADD},
+    {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
+    {SDL_SCANCODE_KP_COMMA, VK_SEPARATOR},
+    {SDL_SCANCODE_KP_DECIMAL, VK_DECIMAL},
+    {SDL_SCANCODE_KP_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_KP_CLEAR, VK_CLEAR},
+    {SDL_SCANCODE_CLEAR, VK_CLEAR},
+    {SDL_SCANCODE_MUTE, VK_VOLUME_MUTE},
+    {SDL_SCANCODE_VOLUMEDOWN, VK_VOLUME_DOWN},
+    {SDL_SCANCODE_VOLUMEUP, VK_VOLUME_UP},
+    {SDL_SCANCODE_AUDIONEXT, VK_MEDIA_NEXT_TRACK},
+    {SDL_SCANCODE_AUDIOPREV, VK_MEDIA_PREV_TRACK},
+    {SDL_SCANCODE_AUDIOSTOP, VK_MEDIA_STOP},
+    {SDL_SCANCODE_AUDIOPLAY, VK_MEDIA_PLAY_PAUSE},
+    {SDL_SCANCODE_MAIL, VK_LAUNCH_MAIL},
+    {SDL_SCANCODE_MEDIASELECT, VK_LAUNCH_MEDIA_SELECT},
+    {SDL_SCANCODE_COMPUTER, VK_LAUNCH_APP1},
+    {SDL_SCANCODE_CALCULATOR, VK_LAUNCH_APP2},
+    {SDL_SCANCODE_AC_BACK, VK_BROWSER_BACK},
+    {SDL_SCANCODE_AC_FORWARD, VK_BROWSER_FORWARD},
+    {SDL_SCANCODE_AC_REFRESH, VK_BROWSER_REFRESH},
+    {SDL_SCANCODE_AC_STOP, VK_BROWSER_STOP},
+    {SDL_SCANCODE_AC_SEARCH, VK_BROWSER_SEARCH},
+    {SDL_SCANCODE_AC_BOOKMARKS, VK_BROWSER_FAVORITES},
+    {SDL_SCANCODE_AC_HOME, VK_BROWSER_HOME},
+    {SDL_SCANCODE_WWW, VK_BROWSER_HOME},
+};
+
 // Layouts whose letter and digit keys carry other symbols (the top row of
 // some European layouts) still have the platform's letters and digits at
 // those positions.
@@ -42,10 +147,132 @@ uint16_t fromPosition(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
         return static_cast<uint16_t>('1' + (code - SDL_SCANCODE_1));
     if (code == SDL_SCANCODE_0) return '0';
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return static_cast<uint16_t>(VK_F1 + (code - SDL_SCANCODE_F1));
+    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24)
+        return static_cast<uint16_t>(VK_F13 + (code - SDL_SCANCODE_F13));
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return static_cast<uint16_t>(VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1));
+    if (code == SDL_SCANCODE_KP_0) return VK_NUMPAD0;
+    for (const PositionPair& p : kPositions)
+        if (p.code == code) return p.vk;
     return 0;
 }
 
-// What Shift makes of the keys that are not letters.
+// Punctuation known only by its symbol (a key event that carries no place).
+uint16_t fromPunctuation(SDL_Keycode sym) {
+    constexpr std::string_view kSymbols = "-=[]\\;'`,./";
+    constexpr uint16_t kCodes[] = {VK_OEM_MINUS, VK_OEM_PLUS,   VK_OEM_4, VK_OEM_6,
+                                   VK_OEM_5,     VK_OEM_1,      VK_OEM_7, VK_OEM_3,
+                                   VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2};
+    static_assert(kSymbols.size() == std::size(kCodes));
+    if (sym < 0x20 || sym > 0x7E) return 0;
+    const size_t at = kSymbols.find(static_cast<char>(sym));
+    return at == std::string_view::npos ? 0 : kCodes[at];
+}
+
+// The keys of the Japanese keyboard, by what the user's layout makes of them.
+uint16_t fromJapaneseSymbol(uint32_t symbol) {
+    switch (symbol) {
+        case XKB_KEY_Zenkaku_Hankaku:
+        case XKB_KEY_Zenkaku:
+        case XKB_KEY_Hankaku:
+        case XKB_KEY_Kanji:
+            return VK_KANJI;
+        case XKB_KEY_Henkan_Mode:
+            return VK_CONVERT;
+        case XKB_KEY_Muhenkan:
+            return VK_NONCONVERT;
+        case XKB_KEY_Hiragana_Katakana:
+        case XKB_KEY_Hiragana:
+        case XKB_KEY_Katakana:
+            return VK_KANA;
+        default:
+            return 0;
+    }
+}
+
+struct NamedPosition {
+    SDL_Scancode code;
+    const char* name;
+};
+
+// The XKB names of the keys that may type something.
+constexpr NamedPosition kKeyNames[] = {
+    {SDL_SCANCODE_GRAVE, "TLDE"},
+    {SDL_SCANCODE_MINUS, "AE11"},
+    {SDL_SCANCODE_EQUALS, "AE12"},
+    {SDL_SCANCODE_INTERNATIONAL3, "AE13"},
+    {SDL_SCANCODE_LEFTBRACKET, "AD11"},
+    {SDL_SCANCODE_RIGHTBRACKET, "AD12"},
+    {SDL_SCANCODE_SEMICOLON, "AC10"},
+    {SDL_SCANCODE_APOSTROPHE, "AC11"},
+    {SDL_SCANCODE_BACKSLASH, "BKSL"},
+    {SDL_SCANCODE_NONUSHASH, "BKSL"},
+    {SDL_SCANCODE_COMMA, "AB08"},
+    {SDL_SCANCODE_PERIOD, "AB09"},
+    {SDL_SCANCODE_SLASH, "AB10"},
+    {SDL_SCANCODE_INTERNATIONAL1, "AB11"},
+    {SDL_SCANCODE_NONUSBACKSLASH, "LSGT"},
+    {SDL_SCANCODE_SPACE, "SPCE"},
+    {SDL_SCANCODE_INTERNATIONAL2, "HKTG"},
+    {SDL_SCANCODE_INTERNATIONAL4, "HENK"},
+    {SDL_SCANCODE_INTERNATIONAL5, "MUHE"},
+    {SDL_SCANCODE_LANG3, "KATA"},
+    {SDL_SCANCODE_LANG4, "HIRA"},
+    {SDL_SCANCODE_KP_DIVIDE, "KPDV"},
+    {SDL_SCANCODE_KP_MULTIPLY, "KPMU"},
+    {SDL_SCANCODE_KP_MINUS, "KPSU"},
+    {SDL_SCANCODE_KP_PLUS, "KPAD"},
+    {SDL_SCANCODE_KP_ENTER, "KPEN"},
+    {SDL_SCANCODE_KP_PERIOD, "KPDL"},
+    {SDL_SCANCODE_KP_EQUALS, "KPEQ"},
+    {SDL_SCANCODE_KP_0, "KP0"},
+    {SDL_SCANCODE_KP_1, "KP1"},
+    {SDL_SCANCODE_KP_2, "KP2"},
+    {SDL_SCANCODE_KP_3, "KP3"},
+    {SDL_SCANCODE_KP_4, "KP4"},
+    {SDL_SCANCODE_KP_5, "KP5"},
+    {SDL_SCANCODE_KP_6, "KP6"},
+    {SDL_SCANCODE_KP_7, "KP7"},
+    {SDL_SCANCODE_KP_8, "KP8"},
+    {SDL_SCANCODE_KP_9, "KP9"},
+};
+
+// The rows of letters and digits, as XKB numbers their keys.
+constexpr std::string_view kDigitRow = "1234567890";
+constexpr std::string_view kUpperRow = "QWERTYUIOP";
+constexpr std::string_view kMiddleRow = "ASDFGHJKL";
+constexpr std::string_view kLowerRow = "ZXCVBNM";
+
+const char* rowKeyName(SDL_Scancode code) {
+    static const auto names = [] {
+        struct Names {
+            std::string of[SDL_NUM_SCANCODES];
+        } n;
+        const auto row = [&](std::string_view keys, const char* prefix) {
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const char key = keys[i];
+                const SDL_Scancode code =
+                    key >= 'A'   ? static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key - 'A'))
+                    : key == '0' ? SDL_SCANCODE_0
+                                 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key - '1'));
+                char number[3] = {static_cast<char>('0' + (i + 1) / 10),
+                                  static_cast<char>('0' + (i + 1) % 10), '\0'};
+                n.of[code] = std::string(prefix) + number;
+            }
+        };
+        row(kDigitRow, "AE");
+        row(kUpperRow, "AD");
+        row(kMiddleRow, "AC");
+        row(kLowerRow, "AB");
+        return n;
+    }();
+    if (code < 0 || code >= SDL_NUM_SCANCODES || names.of[code].empty()) return nullptr;
+    return names.of[code].c_str();
+}
+
+// What Shift makes of the keys that are not letters, on a US keyboard.
 constexpr std::string_view kUnshifted = "1234567890-=[]\\;',./`";
 constexpr std::string_view kShifted = "!@#$%^&*()_+{}|:\"<>?~";
 static_assert(kUnshifted.size() == kShifted.size());
@@ -70,10 +297,8 @@ uint8_t fromKeypad(SDL_Keycode sym, bool numLock) {
     return 0;
 }
 
-}  // namespace
-
-uint8_t characterOfKey(const SDL_Keysym& key) {
-    if (key.mod & (KMOD_CTRL | KMOD_ALT)) return 0;
+// The layout no keymap gave: a US keyboard.
+uint8_t usCharacterOfKey(const SDL_Keysym& key) {
     if (const uint8_t c = fromKeypad(key.sym, (key.mod & KMOD_NUM) != 0)) return c;
     if (key.sym < 0x20 || key.sym > 0x7E) return 0;
     const auto c = static_cast<char>(key.sym);
@@ -87,9 +312,61 @@ uint8_t characterOfKey(const SDL_Keysym& key) {
     return static_cast<uint8_t>(at == std::string_view::npos ? c : kShifted[at]);
 }
 
-uint16_t virtualKeyOf(const SDL_Keysym& key) {
+// A Unicode character as one code page 932 character; 0 for control
+// characters and for those code page 932 cannot hold.
+uint16_t cp932Of(uint32_t unicode) {
+    if (unicode < 0x20 || unicode == 0x7F || unicode > 0x10FFFF) return 0;
+    std::string utf8;
+    if (unicode < 0x80) {
+        utf8 += static_cast<char>(unicode);
+    } else if (unicode < 0x800) {
+        utf8 += static_cast<char>(0xC0 | unicode >> 6);
+        utf8 += static_cast<char>(0x80 | (unicode & 0x3F));
+    } else if (unicode < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | unicode >> 12);
+        utf8 += static_cast<char>(0x80 | (unicode >> 6 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (unicode & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | unicode >> 18);
+        utf8 += static_cast<char>(0x80 | (unicode >> 12 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (unicode >> 6 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (unicode & 0x3F));
+    }
+    const auto cp932 = utf8ToCp932(utf8);
+    if (!cp932) return 0;
+    const std::vector<uint16_t> characters = cp932Characters(*cp932);
+    return characters.size() == 1 ? characters[0] : 0;
+}
+
+KeyModifiers modifiersOf(const SDL_Keysym& key) {
+    return {(key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CAPS) != 0, (key.mod & KMOD_NUM) != 0};
+}
+
+}  // namespace
+
+const char* keyNameOf(SDL_Scancode code) {
+    if (const char* name = rowKeyName(code)) return name;
+    for (const NamedPosition& k : kKeyNames)
+        if (k.code == code) return k.name;
+    return nullptr;
+}
+
+uint16_t characterOfKey(const SDL_Keysym& key, const KeyboardLayout* layout) {
+    if (key.mod & (KMOD_CTRL | KMOD_ALT)) return 0;
+    const char* name = keyNameOf(key.scancode);
+    if (layout && name && layout->hasKey(name))
+        return cp932Of(layout->character(name, modifiersOf(key)));
+    return usCharacterOfKey(key);
+}
+
+uint16_t virtualKeyOf(const SDL_Keysym& key, const KeyboardLayout* layout) {
+    const char* name = keyNameOf(key.scancode);
+    if (layout && name)
+        if (const uint16_t vk = fromJapaneseSymbol(layout->symbol(name, {}))) return vk;
     if (const uint16_t vk = fromSymbol(key.sym)) return vk;
-    return fromPosition(key.scancode);
+    if (const uint16_t vk = fromPosition(key.scancode)) return vk;
+    if (const uint16_t vk = fromPunctuation(key.sym)) return vk;
+    return VK_UNASSIGNED;
 }
 
 }  // namespace platform::display
