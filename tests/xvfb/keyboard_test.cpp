@@ -20,6 +20,7 @@ protected:
         const std::string query = server_->runTool({*setxkbmap, "-query"});
         ASSERT_NE(query.find("layout:     " + layout), std::string::npos) << query;
     }
+    void typeQuoteAtOnJapaneseKeys();
     void protectWith(const std::string& stored) {
         std::filesystem::create_directories(dir_.file("windows"));
         testing_support::writeFile(
@@ -53,23 +54,48 @@ TEST_F(KeysOnXServer, EveryKindOfKeyClosesTheSaver) {
 
 // "mc" is the stored form of the password '"@' (as the program's own
 // change-password dialog writes it).
-TEST_F(KeysOnXServer, AJapaneseLayoutTypesWhatItsKeysShow) {
-    protectWith("mc");
-    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
-    // Set after the start: the program follows the change.
-    ASSERT_NO_FATAL_FAILURE(setLayout("jp"));
-    std::this_thread::sleep_for(300ms);
+constexpr const char* kStoredQuoteAt = "mc";
+
+// Brings up the prompt and types the password by the keys that show '"@'
+// on the Japanese keyboard: Shift+2, and the key right of P (on a US one
+// they give '@' and '[').
+void KeysOnXServer::typeQuoteAtOnJapaneseKeys() {
     xdotool({"mousemove", "300", "300"});
-    xdotool({"mousemove", "310", "300"});
+    xdotool({"mousemove", "330", "310"});
     ASSERT_TRUE(becomes("template=2001", 1)) << "no prompt after the movement\n" << programOutput();
-    // Shift+2 is '"' on the Japanese keyboard, and the key right of P is '@'
-    // (on a US one: '@' and '[').
     xdotool({"key", "shift+11"});
     xdotool({"key", "34"});
     xdotool({"key", "Return"});
     const auto status = program_->waitFor(10s);
     ASSERT_TRUE(status) << "the password as the user read it was refused\n" << programOutput();
     EXPECT_EQ(*status, 0) << programOutput();
+}
+
+TEST_F(KeysOnXServer, AJapaneseLayoutTypesWhatItsKeysShow) {
+    protectWith(kStoredQuoteAt);
+    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+    // Set after the start: the program follows the change.
+    ASSERT_NO_FATAL_FAILURE(setLayout("jp"));
+    std::this_thread::sleep_for(300ms);
+    typeQuoteAtOnJapaneseKeys();
+}
+
+// The compositor, shown on the X server, takes its keymap from there and
+// hands it to its clients.
+TEST_F(KeysOnXServer, UnderAWaylandCompositorTheLayoutIsTheCompositors) {
+    ASSERT_NO_FATAL_FAILURE(setLayout("jp"));
+    std::string why;
+    const auto compositor = Compositor::start(*server_, 800, 600, why);
+    if (!compositor && why.rfind("needs ", 0) == 0) GTEST_SKIP() << why;
+    ASSERT_TRUE(compositor) << why;
+    protectWith(kStoredQuoteAt);
+    trace_ = dir_.file("trace.txt");
+    program_.emplace(std::vector<std::string>{TALMIR_EXE, "--windir=" + dir_.file("windows"),
+                                              "--trace=" + trace_, "/s"},
+                     compositor->clientEnvironment(), dir_.file("output.txt"));
+    ASSERT_TRUE(becomes("window-show", 1)) << programOutput() << compositor->logs();
+    typeQuoteAtOnJapaneseKeys();
+    program_.reset();
 }
 
 }  // namespace
