@@ -6,7 +6,7 @@
 
 #include "core/clock.h"
 #include "core/cp932.h"
-#include "kernel/file_replace.h"
+#include "core/file_replace.h"
 
 namespace platform::trace {
 
@@ -29,7 +29,7 @@ bool open(const std::string& path) {
     close();
     traceWhole() = true;
     if (path.empty()) return true;
-    const int fd = kernel::replaceWithEmptyFile(path, kernel::NewFileMode::Ordinary);
+    const int fd = files::replaceWithEmptyFile(path, files::NewFileMode::Ordinary);
     if (fd < 0) return false;
     traceFile() = ::fdopen(fd, "w");
     if (!traceFile()) ::close(fd);

@@ -10,7 +10,7 @@ namespace platform::trace {
 
 // Starts a trace file at `path`, in place of a regular file or where there
 // is none (anything else, a link included, is refused): a fresh file, as
-// kernel::replaceWithEmptyFile makes it. An empty path disables tracing.
+// files::replaceWithEmptyFile makes it. An empty path disables tracing.
 bool open(const std::string& path);
 // Ends the trace. False when some of it could not be written (a full disk).
 bool close();

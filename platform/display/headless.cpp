@@ -4,9 +4,9 @@
 
 #include "core/clock.h"
 #include "core/diagnostics.h"
+#include "core/file_replace.h"
 #include "core/trace.h"
 #include "gdi/screen.h"
-#include "kernel/file_replace.h"
 
 namespace platform::display {
 
@@ -25,9 +25,9 @@ constexpr size_t kMaxCopyBytes = 4u * 1024u * 1024u;
 // reader sees the old file or the new one. A source that cannot be read
 // leaves `to` alone; the trace says which happened.
 void copyFile(const std::string& from, const std::string& to) {
-    const kernel::FileRead read = kernel::readWholeFile(from, kMaxCopyBytes);
-    const bool ok = read.status == kernel::FileRead::Status::Read &&
-                    kernel::replaceFile(kernel::replacedPath(to), read.bytes);
+    const files::FileRead read = files::readWholeFile(from, kMaxCopyBytes);
+    const bool ok = read.status == files::FileRead::Status::Read &&
+                    files::replaceFile(files::replacedPath(to), read.bytes);
     trace::Event("script-copy").utf8("from", from).utf8("to", to).num("ok", ok ? 1 : 0);
 }
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/faults.h"
 #include "gdi/device_context.h"
 #include "gdi/objects.h"
 #include "gdi/screen.h"
 #include "gdi/system_palette.h"
-#include "kernel/faults.h"
 
 namespace {
 

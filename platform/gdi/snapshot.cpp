@@ -1,13 +1,13 @@
 // Screen snapshots as PNG files (8-bit RGB). The picture is made in memory
-// and then replaces the file whole (kernel::replaceFile): a fresh file of
+// and then replaces the file whole (files::replaceFile): a fresh file of
 // ours beside the destination, renamed over it, so that no link planted
 // there is followed and nothing half-written is ever seen.
 #include <string>
 #include <vector>
 
+#include "core/file_replace.h"
 #include "gdi/png_encoder.h"
 #include "gdi/screen.h"
-#include "kernel/file_replace.h"
 
 namespace platform::gdi {
 
@@ -24,7 +24,7 @@ bool writeSnapshot(const Screen& s, const char* path) {
     };
     std::string png;
     return encodeRgbPng(s.width(), s.height(), readRow, &png) &&
-           kernel::replaceFile(path, png, kernel::NewFileMode::Ordinary);
+           files::replaceFile(path, png, files::NewFileMode::Ordinary);
 }
 
 }  // namespace platform::gdi

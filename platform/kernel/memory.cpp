@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "kernel/handle_table.h"
 #include "kernel/memory.h"
 #include "kernel/state.h"

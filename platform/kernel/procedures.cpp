@@ -10,7 +10,7 @@
 
 #include "core/clock.h"
 #include "core/cp932.h"
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "kernel/module.h"
 #include "kernel/state.h"
 #include "platform.h"

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "core/cp932.h"
+#include "core/file_replace.h"
 #include "core/trace.h"
 #include "kernel/file_lock.h"
-#include "kernel/file_replace.h"
 #include "kernel/ini_file.h"
 #include "kernel/windows_directory.h"
 #include "platform.h"
 
 namespace kernel = platform::kernel;
+namespace files = platform::files;
 
 namespace {
 
@@ -34,7 +35,7 @@ std::optional<std::string> profilePath(LPCSTR file) {
 kernel::IniFile readProfile(LPCSTR file) {
     const std::optional<std::string> path = profilePath(file);
     if (!path) return kernel::IniFile{};
-    kernel::FileRead read = kernel::readWholeFile(*path, kMaxProfileBytes);
+    files::FileRead read = files::readWholeFile(*path, kMaxProfileBytes);
     return kernel::IniFile(std::move(read.bytes));
 }
 
@@ -142,13 +143,13 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     const Edit edit = !key ? Edit::RemoveSection : (!value ? Edit::RemoveKey : Edit::Set);
     if (!kernel::IniFile::canStore(section, key ? key : "k", value ? value : "")) return FALSE;
 
-    const std::string target = kernel::replacedPath(*path);
+    const std::string target = files::replacedPath(*path);
     const std::optional<kernel::FileLock> lock = kernel::FileLock::acquire(target);
     if (!lock) return FALSE;
-    kernel::removeStaleCopies(target);
-    kernel::FileRead read = kernel::readWholeFile(target, kMaxProfileBytes);
-    if (read.status == kernel::FileRead::Status::Failed) return FALSE;
-    if (read.status == kernel::FileRead::Status::Read && !read.writable) return FALSE;
+    files::removeStaleCopies(target);
+    files::FileRead read = files::readWholeFile(target, kMaxProfileBytes);
+    if (read.status == files::FileRead::Status::Failed) return FALSE;
+    if (read.status == files::FileRead::Status::Read && !read.writable) return FALSE;
     kernel::IniFile profile(std::move(read.bytes));
     bool changed = true;
     switch (edit) {
@@ -163,7 +164,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             break;
     }
     if (!changed) return TRUE;  // nothing to remove: the file stays as it is
-    if (!kernel::replaceFile(target, profile.bytes())) return FALSE;
+    if (!files::replaceFile(target, profile.bytes())) return FALSE;
     traceWrite(edit, file, section, key, value);
     return TRUE;
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/cp932.h"
+#include "core/faults.h"
 #include "core/little_endian.h"
-#include "kernel/faults.h"
 #include "kernel/memory.h"
 #include "kernel/module.h"
 #include "kernel/state.h"

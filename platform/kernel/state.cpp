@@ -1,6 +1,6 @@
 #include "kernel/state.h"
 
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "kernel/module.h"
 
 namespace platform::kernel {

@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/cp932.h"
 #include "core/diagnostics.h"
+#include "core/file_replace.h"
 #include "core/run_stopped.h"
 #include "core/trace.h"
 #include "display/backend.h"
@@ -19,7 +20,6 @@
 #include "display/sdl.h"
 #include "gdi/screen.h"
 #include "gdi/state.h"
-#include "kernel/file_replace.h"
 #include "kernel/module.h"
 #include "kernel/windows_directory.h"
 #include "startup/instance_lock.h"
@@ -77,7 +77,7 @@ std::optional<display::Script> readScript(const std::string& path) {
 const std::string& makeWindowsDirectory(const Config& config) {
     const std::string directory = chooseWindowsDirectory(config);
     // Readable by its owner only: it holds the password's stored form.
-    if (!kernel::makePrivateDirectory(directory))
+    if (!files::makePrivateDirectory(directory))
         throw CannotStart{"cannot make the Windows directory \"" + directory + "\""};
     kernel::setWindowsDirectory(directory);
     return kernel::windowsDirectory();

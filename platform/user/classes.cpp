@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "user/controls/system_classes.h"
 #include "user/state.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "user/state.h"
 
 namespace platform::user {

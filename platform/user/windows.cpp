@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/faults.h"
 #include "core/trace.h"
 #include "display/backend.h"
 #include "gdi/dc.h"
-#include "kernel/faults.h"
 #include "user/dialog.h"
 #include "user/internal.h"
 #include "user/state.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/cp932.h"
+#include "core/faults.h"
 #include "core/trace.h"
-#include "kernel/faults.h"
 #include "user/help_file.h"
 #include "user/help_viewer.h"
 

@@ -98,8 +98,8 @@ ResourceScope::~ResourceScope() {
 #include <cstdlib>
 
 #include "anim/scene.h"
+#include "core/faults.h"
 #include "gdi/screen.h"
-#include "kernel/faults.h"
 #include "support/fake_backend.h"
 
 namespace anim_test {

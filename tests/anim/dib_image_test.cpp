@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "anim_support.h"
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "kernel/memory.h"
 #include "testing/kernel.h"
 

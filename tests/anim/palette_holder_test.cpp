@@ -8,9 +8,9 @@
 #include <tuple>
 
 #include "anim_support.h"
+#include "core/faults.h"
 #include "gdi/objects.h"
 #include "gdi/screen.h"
-#include "kernel/faults.h"
 #include "kernel/memory.h"
 #include "support/fake_backend.h"
 #include "testing/gdi.h"

@@ -8,8 +8,8 @@
 
 #include "anim_support.h"
 #include "core/clock.h"
+#include "core/faults.h"
 #include "gdi/screen.h"
-#include "kernel/faults.h"
 #include "kernel/memory.h"
 #include "testing/kernel.h"
 

@@ -1,7 +1,7 @@
 // What the control tells its parent: the scroll codes of presses, holds,
 // Shift-presses and double-clicks, how the pressed half follows the cursor,
 // and that one press at a time runs and ends cleanly.
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "kernel/state.h"
 #include "spin_fixture.h"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "core/faults.h"
 #include "host/entry.h"
 #include "host/saver_window.h"
 #include "host/settings.h"
-#include "kernel/faults.h"
 #include "kernel/module.h"
 #include "support/fake_backend.h"
 #include "support/temp_dir.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/faults.h"
 #include "host/entry.h"
 #include "host/settings.h"
-#include "kernel/faults.h"
 #include "kernel/module.h"
 #include "password/unlock.h"
 #include "support/fake_backend.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/faults.h"
 #include "core/run_stopped.h"
 #include "core/trace.h"
 #include "host/entry.h"
 #include "host/settings.h"
-#include "kernel/faults.h"
 #include "kernel/module.h"
 #include "support/scenario.h"
 #include "support/step_backend.h"

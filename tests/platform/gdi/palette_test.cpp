@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "core/faults.h"
 #include "gdi_fixture.h"
-#include "kernel/faults.h"
 
 namespace {
 

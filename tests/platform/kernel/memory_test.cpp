@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "kernel/memory.h"
 #include "platform.h"
 #include "testing/kernel.h"

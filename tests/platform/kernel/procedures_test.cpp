@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/clock.h"
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "kernel/module.h"
 #include "platform.h"
 #include "testing/kernel.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/faults.h"
+#include "core/file_replace.h"
 #include "core/trace.h"
-#include "kernel/faults.h"
-#include "kernel/file_replace.h"
 #include "kernel/windows_directory.h"
 #include "platform.h"
 #include "support/temp_dir.h"
@@ -321,7 +321,7 @@ TEST_F(ProfileTest, NewFilesArePrivateAndReplacedOnesKeepModeAndOwner) {
     ASSERT_TRUE(WritePrivateProfileString("s", "k", "1", ini_.c_str()));
     EXPECT_EQ(modeOf(ini_), 0600u);
     const std::string windows = dir_.file("new/windows");
-    platform::kernel::makePrivateDirectory(windows);
+    platform::files::makePrivateDirectory(windows);
     EXPECT_EQ(modeOf(windows), 0700u);
     EXPECT_EQ(modeOf(dir_.file("new")), 0755u) << "parents are ordinary directories";
     ::umask(mask);

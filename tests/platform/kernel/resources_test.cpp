@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/cp932.h"
-#include "kernel/faults.h"
+#include "core/faults.h"
 #include "kernel/memory.h"
 #include "kernel/module.h"
 #include "kernel/resources.h"

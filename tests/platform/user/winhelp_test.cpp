@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/cp932.h"
+#include "core/faults.h"
 #include "gdi/screen.h"
-#include "kernel/faults.h"
 #include "support/fake_backend.h"
 #include "user/help_file.h"
 #include "user/help_viewer.h"

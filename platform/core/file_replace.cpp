@@ -1,4 +1,4 @@
-#include "kernel/file_replace.h"
+#include "core/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 #include <system_error>
 #include <vector>
 
-#include "kernel/faults.h"
+#include "core/faults.h"
 
-namespace platform::kernel {
+namespace platform::files {
 
 namespace {
 
@@ -306,4 +306,4 @@ bool makePrivateDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, error);  // made by someone else meanwhile
 }
 
-}  // namespace platform::kernel
+}  // namespace platform::files

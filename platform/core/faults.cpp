@@ -1,4 +1,4 @@
-#include "kernel/faults.h"
+#include "core/faults.h"
 
 #include <array>
 #include <charconv>

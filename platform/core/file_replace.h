@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::kernel {
+namespace platform::files {
 
 struct FileRead {
     enum class Status { Read, Missing, Failed };
@@ -60,4 +60,4 @@ void removeStaleCopies(const std::string& path);
 // directory is there afterwards.
 bool makePrivateDirectory(const std::string& path);
 
-}  // namespace platform::kernel
+}  // namespace platform::files
