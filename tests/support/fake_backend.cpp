@@ -4,9 +4,7 @@
 
 #include "core/clock.h"
 #include "gdi/screen.h"
-#include "gdi/state.h"
-#include "kernel/state.h"
-#include "user/internal.h"
+#include "testing/reset.h"
 
 namespace testing_support {
 
@@ -26,13 +24,9 @@ platform::display::WaitOutcome FakeBackend::wait(std::optional<uint32_t> deadlin
 namespace platform::testing {
 
 testing_support::FakeBackend& resetPlatform(int width, int height, DisplayKind kind) {
-    clock().configure(Clock::Mode::Virtual, 0);
-    kernel::reset();
-    gdi::reset(width, height, kind);
-    user::reset();
     auto backend = std::make_unique<testing_support::FakeBackend>();
     testing_support::FakeBackend& installed = *backend;
-    display::installBackend(std::move(backend));
+    resetPlatformWith(std::move(backend), width, height, kind);
     return installed;
 }
 

@@ -32,10 +32,8 @@ public:
 
 namespace platform::testing {
 
-// The whole platform as it starts, for one test: KERNEL (no procedure
-// instances, the embedded resources, no faults; see kernel/state.h), GDI with
-// a new screen of this size and kind, USER with no windows, classes, timers,
-// hooks or queued messages, the virtual clock at 0, and a FakeBackend.
+// The whole platform as it starts, for one test (testing/reset.h), with a
+// FakeBackend.
 testing_support::FakeBackend& resetPlatform(int width = 640, int height = 480,
                                             DisplayKind kind = DisplayKind::Palette);
 

@@ -1,0 +1,22 @@
+cmake_minimum_required(VERSION 3.20)
+# Builds each probe target (TARGET=builds or TARGET=fails, in PROBES) in
+# BUILD_DIR and fails when one does not do as expected.
+set(wrong "")
+foreach(entry IN LISTS PROBES)
+  string(REPLACE "=" ";" parts "${entry}")
+  list(GET parts 0 target)
+  list(GET parts 1 expect)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(expect STREQUAL "fails" AND status EQUAL 0)
+    list(APPEND wrong "${target} built, but it includes a header of the layer above")
+  elseif(expect STREQUAL "builds" AND NOT status EQUAL 0)
+    list(APPEND wrong "${target} did not build:\n${output}")
+  elseif(expect STREQUAL "fails" AND NOT output MATCHES "No such file or directory")
+    list(APPEND wrong "${target} failed for another reason than a header not found:\n${output}")
+  endif()
+endforeach()
+if(wrong)
+  list(JOIN wrong "\n" message)
+  message(FATAL_ERROR "${message}")
+endif()
