@@ -140,6 +140,15 @@ int compareIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+size_t previousCharBoundary(std::string_view text, size_t at) {
+    size_t i = 0, previous = 0;
+    while (i < at && i < text.size()) {
+        previous = i;
+        i = nextCharBoundary(text, i);
+    }
+    return previous;
+}
+
 size_t prefixWithoutSplit(std::string_view text, size_t maxBytes) {
     size_t at = 0;
     while (at < text.size()) {

@@ -3,6 +3,7 @@
 // double-byte characters that every text operation of the platform shares.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -40,8 +41,36 @@ inline size_t charLength(std::string_view text, size_t at) {
     return 1;
 }
 
+// Half-width katakana and their punctuation (0xA1-0xDF): single bytes.
+inline bool isHalfWidthKatakana(unsigned char b) {
+    return b >= 0xA1 && b <= 0xDF;
+}
+
+// Where the character after the one at `at` starts (never beyond the end).
+inline size_t nextCharBoundary(std::string_view text, size_t at) {
+    return std::min(text.size(), at + std::max<size_t>(charLength(text, at), 1));
+}
+
+// Where the character before `at` starts (0 at the start). Boundaries are
+// found by walking from the start: a trail byte can have the value of a lead
+// byte, so the bytes just before a position say nothing on their own.
+size_t previousCharBoundary(std::string_view text, size_t at);
+
+// Case folding of the ASCII letters alone; every other byte, the single-byte
+// katakana and the bytes of double-byte characters included, stays as it is.
+// Applied to a byte, not a text: callers fold only the bytes that begin a
+// character.
 inline unsigned char foldAsciiUpper(unsigned char b) {
     return (b >= 'a' && b <= 'z') ? b - 'a' + 'A' : b;
+}
+inline unsigned char foldAsciiLower(unsigned char b) {
+    return (b >= 'A' && b <= 'Z') ? b - 'A' + 'a' : b;
+}
+inline char foldAsciiUpper(char c) {
+    return static_cast<char>(foldAsciiUpper(static_cast<unsigned char>(c)));
+}
+inline char foldAsciiLower(char c) {
+    return static_cast<char>(foldAsciiLower(static_cast<unsigned char>(c)));
 }
 
 // Compares byte by byte with the ASCII letters of single-byte characters
@@ -53,7 +82,8 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 // The longest prefix of `text` of at most `maxBytes` bytes that does not end
-// inside a double-byte character.
+// inside a double-byte character: the character boundary at or before
+// `maxBytes`.
 size_t prefixWithoutSplit(std::string_view text, size_t maxBytes);
 
 }  // namespace platform

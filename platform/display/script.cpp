@@ -24,8 +24,7 @@ bool isBlank(char c) {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = foldAsciiLower(c);
     return out;
 }
 
@@ -92,7 +91,7 @@ constexpr NamedKey kNamedKeys[] = {
 std::optional<uint16_t> keyCode(std::string_view word) {
     const std::string name = lower(word);
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
-        return static_cast<uint16_t>(name[0] - 'a' + 'A');
+        return static_cast<uint16_t>(foldAsciiUpper(name[0]));
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<uint16_t>(name[0]);
     if (name.size() >= 2 && name[0] == 'f') {
         const auto n = parseNumber<int>(std::string_view(name).substr(1));

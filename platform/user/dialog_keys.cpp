@@ -1,24 +1,14 @@
 #include "user/dialog_keys.h"
 
+#include "core/cp932.h"
+
 namespace platform::user::dialog_keys {
 
 namespace {
 
-bool isLeadByte(uint8_t byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool isHalfWidthKana(uint8_t byte) {
-    return byte >= 0xA1 && byte <= 0xDF;
-}
-
 bool isLatinMnemonic(uint8_t byte) {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
            (byte >= '0' && byte <= '9');
-}
-
-uint8_t upper(uint8_t byte) {
-    return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
 }
 
 size_t step(size_t at, size_t count, bool previous) {
@@ -75,8 +65,8 @@ std::vector<uint8_t> mnemonicsOf(std::string_view text) {
         if (i + 1 >= text.size()) break;
         const auto next = static_cast<uint8_t>(text[i + 1]);
         if (text[i] == kLatinMnemonic && isLatinMnemonic(next))
-            found.push_back(upper(next));
-        else if (text[i] == kKanaMnemonic && isHalfWidthKana(next))
+            found.push_back(foldAsciiUpper(next));
+        else if (text[i] == kKanaMnemonic && isHalfWidthKatakana(next))
             found.push_back(next);
     }
     return found;
@@ -86,7 +76,7 @@ std::optional<size_t> findMnemonic(const Controls& controls, std::optional<size_
                                    uint8_t typed) {
     const size_t count = controls.size();
     if (count == 0) return std::nullopt;
-    const uint8_t wanted = upper(typed);
+    const uint8_t wanted = foldAsciiUpper(typed);
     size_t at = from ? *from : count - 1;
     for (size_t tried = 0; tried < count; ++tried) {
         at = step(at, count, false);

@@ -29,10 +29,6 @@ struct Piece {
     bool noLineEnd = false;    // an opening bracket: kept with what comes after
 };
 
-bool isHalfWidthKatakana(unsigned char b) {
-    return b >= 0xA1 && b <= 0xDF;
-}
-
 // Characters a Japanese line may not begin with: closing brackets and
 // quotes, punctuation, iteration marks, the long-vowel mark, small kana and
 // the unit signs, double-byte and half-width. Latin punctuation is left to

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/cp932.h"
 #include "user/draw_text.h"
 #include "user/icons.h"
 #include "user/internal.h"
@@ -201,14 +202,11 @@ void choose(Tracker& t, size_t item) {
 }
 
 void chooseByMnemonic(Tracker& t, uint8_t typed) {
-    const auto upper = [](uint8_t c) {
-        return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-    };
     for (size_t i = 0; i < t.items.size(); ++i) {
         const std::string& text = t.items[i].text;
         const size_t mark = text.find('\x1E');
         if (mark == std::string::npos || mark + 1 >= text.size()) continue;
-        if (upper(static_cast<uint8_t>(text[mark + 1])) != upper(typed)) continue;
+        if (foldAsciiUpper(static_cast<uint8_t>(text[mark + 1])) != foldAsciiUpper(typed)) continue;
         select(t, i);
         choose(t, i);
         return;

@@ -47,26 +47,13 @@ bool isPassword(HWND window) {
     return (styleOf(window) & ES_PASSWORD) != 0;
 }
 
-size_t nextBoundary(const std::string& text, size_t at) {
-    return std::min(text.size(), at + std::max<size_t>(platform::charLength(text, at), 1));
-}
-
-size_t previousBoundary(const std::string& text, size_t at) {
-    size_t i = 0, previous = 0;
-    while (i < at && i < text.size()) {
-        previous = i;
-        i = nextBoundary(text, i);
-    }
-    return previous;
-}
-
 // What the field shows for the bytes [from, to): the text itself, or one
 // `*` for every character of a password.
 std::string shown(HWND window, const std::string& text, size_t from, size_t to) {
     if (to <= from) return {};
     if (!isPassword(window)) return text.substr(from, to - from);
     std::string stars;
-    for (size_t i = from; i < to; i = nextBoundary(text, i)) stars += '*';
+    for (size_t i = from; i < to; i = platform::nextCharBoundary(text, i)) stars += '*';
     return stars;
 }
 
@@ -90,9 +77,9 @@ void keepCaretVisible(HWND window, EditState& e) {
     const int room = visibleWidth(window) - kCaretWidth;
     e.scroll = std::min(e.scroll, caret);
     while (e.scroll < caret && shownWidth(window, text, e.scroll, caret) > room)
-        e.scroll = nextBoundary(text, e.scroll);
+        e.scroll = platform::nextCharBoundary(text, e.scroll);
     while (e.scroll > 0) {
-        const size_t earlier = previousBoundary(text, e.scroll);
+        const size_t earlier = platform::previousCharBoundary(text, e.scroll);
         if (shownWidth(window, text, earlier, text.size()) > room) break;
         e.scroll = earlier;
     }
@@ -103,7 +90,7 @@ size_t boundaryAtX(HWND window, const EditState& e, int x) {
     const std::string& text = e.buffer.text();
     int left = kMarginX;
     for (size_t i = e.scroll; i < text.size();) {
-        const size_t next = nextBoundary(text, i);
+        const size_t next = platform::nextCharBoundary(text, i);
         const int width = shownWidth(window, text, i, next);
         if (x < left + width / 2) return i;
         left += width;
@@ -147,8 +134,8 @@ void afterEdit(HWND window, EditState& e, EditBuffer::Change change) {
 
 char applyCase(HWND window, char c) {
     const DWORD style = styleOf(window);
-    if ((style & ES_UPPERCASE) && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    if ((style & ES_LOWERCASE) && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    if (style & ES_UPPERCASE) return platform::foldAsciiUpper(c);
+    if (style & ES_LOWERCASE) return platform::foldAsciiLower(c);
     return c;
 }
 

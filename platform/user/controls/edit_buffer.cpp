@@ -51,31 +51,16 @@ void EditBuffer::setText(std::string_view text) {
     caret_ = anchor_ = 0;
 }
 
-// Character boundaries are found by walking from the start: a trail byte can
-// have the value of a lead byte, so the bytes before a position say nothing
-// on their own.
 size_t EditBuffer::boundaryAtOrBefore(size_t at) const {
-    at = std::min(at, text_.size());
-    size_t i = 0;
-    while (i < at) {
-        const size_t next = i + platform::charLength(text_, i);
-        if (next > at) break;
-        i = next;
-    }
-    return i;
+    return platform::prefixWithoutSplit(text_, at);
 }
 
 size_t EditBuffer::previousBoundary(size_t at) const {
-    size_t i = 0, previous = 0;
-    while (i < at && i < text_.size()) {
-        previous = i;
-        i += platform::charLength(text_, i);
-    }
-    return previous;
+    return platform::previousCharBoundary(text_, at);
 }
 
 size_t EditBuffer::nextBoundary(size_t at) const {
-    return std::min(text_.size(), at + std::max<size_t>(platform::charLength(text_, at), 1));
+    return platform::nextCharBoundary(text_, at);
 }
 
 void EditBuffer::move(Move move, bool extend) {
