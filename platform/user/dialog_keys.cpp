@@ -1,15 +1,10 @@
 #include "user/dialog_keys.h"
 
-#include "core/cp932.h"
+#include "user/mnemonic.h"
 
 namespace platform::user::dialog_keys {
 
 namespace {
-
-bool isLatinMnemonic(uint8_t byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-           (byte >= '0' && byte <= '9');
-}
 
 size_t step(size_t at, size_t count, bool previous) {
     return previous ? (at + count - 1) % count : (at + 1) % count;
@@ -54,35 +49,15 @@ std::optional<size_t> nextInGroup(const Controls& controls, size_t from, bool pr
     return std::nullopt;
 }
 
-std::vector<uint8_t> mnemonicsOf(std::string_view text) {
-    std::vector<uint8_t> found;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<uint8_t>(text[i]);
-        if (isLeadByte(byte)) {
-            ++i;  // a double-byte character never marks a mnemonic
-            continue;
-        }
-        if (i + 1 >= text.size()) break;
-        const auto next = static_cast<uint8_t>(text[i + 1]);
-        if (text[i] == kLatinMnemonic && isLatinMnemonic(next))
-            found.push_back(foldAsciiUpper(next));
-        else if (text[i] == kKanaMnemonic && isHalfWidthKatakana(next))
-            found.push_back(next);
-    }
-    return found;
-}
-
 std::optional<size_t> findMnemonic(const Controls& controls, std::optional<size_t> from,
                                    uint8_t typed) {
     const size_t count = controls.size();
     if (count == 0) return std::nullopt;
-    const uint8_t wanted = foldAsciiUpper(typed);
     size_t at = from ? *from : count - 1;
     for (size_t tried = 0; tried < count; ++tried) {
         at = step(at, count, false);
         if (!canTakeFocus(controls[at])) continue;
-        for (uint8_t m : mnemonicsOf(controls[at].text))
-            if (m == wanted) return at;
+        if (hasMnemonic(controls[at].text, typed)) return at;
     }
     return std::nullopt;
 }

@@ -21,9 +21,6 @@ struct Control {
 };
 using Controls = std::vector<Control>;
 
-constexpr char kLatinMnemonic = 0x1E;
-constexpr char kKanaMnemonic = 0x1F;
-
 // A control Tab or a mnemonic can land on: visible and enabled.
 bool canTakeFocus(const Control& control);
 
@@ -38,12 +35,7 @@ std::optional<size_t> nextTabStop(const Controls& controls, std::optional<size_t
 // control) and runs up to the next one with WS_GROUP.
 std::optional<size_t> nextInGroup(const Controls& controls, size_t from, bool previous);
 
-// The characters a text marks as its mnemonics: the byte after 0x1E (a
-// Latin letter or digit, in upper case) and the byte after 0x1F (a
-// half-width katakana).
-std::vector<uint8_t> mnemonicsOf(std::string_view text);
-
-// The control whose mnemonic is `typed`, searching from the one after `from`
+// The control whose mnemonic (user/mnemonic.h) is `typed`, searching from the one after `from`
 // and going round, so a mnemonic used twice steps through its controls.
 std::optional<size_t> findMnemonic(const Controls& controls, std::optional<size_t> from,
                                    uint8_t typed);

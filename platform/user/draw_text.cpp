@@ -7,14 +7,13 @@
 #include "core/cp932.h"
 #include "gdi/font.h"
 #include "gdi/text.h"
+#include "user/mnemonic.h"
 
 namespace platform::user {
 
 namespace {
 
 constexpr int kTabWidth = 8 * gdi::kFontAverageWidth;
-constexpr char kLatinMnemonic = 0x1E;
-constexpr char kKanaMnemonic = 0x1F;
 
 // One character of a line.
 struct Piece {
@@ -96,7 +95,7 @@ public:
                 emit(line_.size());
                 continue;
             }
-            if (!(format_ & DT_NOPREFIX) && (c == kLatinMnemonic || c == kKanaMnemonic)) {
+            if (!(format_ & DT_NOPREFIX) && isMnemonicMark(c)) {
                 underlineNext = true;
                 ++at;
                 continue;

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/cp932.h"
 #include "user/draw_text.h"
 #include "user/icons.h"
 #include "user/internal.h"
+#include "user/mnemonic.h"
 #include "user/modal_loop.h"
 #include "user/paint_kit.h"
 #include "user/state.h"
@@ -203,10 +203,7 @@ void choose(Tracker& t, size_t item) {
 
 void chooseByMnemonic(Tracker& t, uint8_t typed) {
     for (size_t i = 0; i < t.items.size(); ++i) {
-        const std::string& text = t.items[i].text;
-        const size_t mark = text.find('\x1E');
-        if (mark == std::string::npos || mark + 1 >= text.size()) continue;
-        if (foldAsciiUpper(static_cast<uint8_t>(text[mark + 1])) != foldAsciiUpper(typed)) continue;
+        if (!hasMnemonic(t.items[i].text, typed)) continue;
         select(t, i);
         choose(t, i);
         return;

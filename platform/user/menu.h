@@ -11,8 +11,8 @@
 namespace platform::user {
 
 struct MenuItem {
-    UINT id = 0;              // the command; 0 for a separator
-    std::string text;         // code page 932; 0x1E before the mnemonic; a tab before the key
+    UINT id = 0;       // the command; 0 for a separator
+    std::string text;  // code page 932; a mnemonic mark (user/mnemonic.h); a tab before the key
     UINT state = MF_ENABLED;  // MF_GRAYED | MF_DISABLED
 
     bool separator() const { return id == 0; }

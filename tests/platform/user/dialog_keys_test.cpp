@@ -1,11 +1,13 @@
 // The dialog keyboard's rules on a model of a dialog's controls.
 #include "user/dialog_keys.h"
+#include "user/mnemonic.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace platform::user::dialog_keys;
+using platform::user::mnemonicsOf;
 
 constexpr DWORD kShown = WS_VISIBLE;
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
