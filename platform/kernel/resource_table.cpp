@@ -16,63 +16,29 @@ size_t alignToDword(size_t offset) {
     return (offset + 3) & ~size_t{3};
 }
 
-class Reader {
-public:
-    Reader(std::span<const uint8_t> bytes, size_t at, size_t end)
-        : bytes_(bytes), at_(at), end_(end) {}
-
-    bool ok() const { return ok_; }
-    size_t at() const { return at_; }
-
-    uint16_t word() {
-        if (!ok_ || at_ + 2 > end_) return fail();
-        const uint16_t value = readWord(bytes_, at_);
-        at_ += 2;
-        return value;
+// 0xFFFF and an id, or a NUL-terminated UTF-16 text.
+ResourceName readName(LittleEndianReader& in) {
+    if (in.peekWord() == 0xFFFF) {
+        in.word();
+        return ResourceName::number(in.word());
     }
-
-    uint32_t dword() {
-        const uint32_t low = word();
-        const uint32_t high = word();
-        return low | (high << 16);
-    }
-
-    // 0xFFFF and an id, or a NUL-terminated UTF-16 text.
-    ResourceName name() {
-        const uint16_t first = word();
-        if (first == 0xFFFF) return ResourceName::number(word());
-        std::u16string text;
-        for (uint16_t unit = first; ok_ && unit != 0; unit = word()) text += char16_t(unit);
-        return ResourceName::named(utf16ToCp932(text));
-    }
-
-    void alignTo4() { at_ = alignToDword(at_); }
-
-private:
-    uint16_t fail() {
-        ok_ = false;
-        return 0;
-    }
-
-    std::span<const uint8_t> bytes_;
-    size_t at_;
-    size_t end_;
-    bool ok_ = true;
-};
+    const std::u16string text = in.utf16z();
+    return ResourceName::named(utf16ToCp932(text));
+}
 
 // The entry at `at`; its end (the next entry's offset) goes to `next`.
 std::optional<ResourceEntry> parseEntry(std::span<const uint8_t> bytes, size_t at, size_t& next) {
-    Reader sizes(bytes, at, bytes.size());
+    LittleEndianReader sizes(bytes, at, bytes.size());
     const uint64_t dataSize = sizes.dword();
     const uint64_t headerSize = sizes.dword();
     if (!sizes.ok() || headerSize < kMinHeaderSize || at + headerSize + dataSize > bytes.size())
         return std::nullopt;
     const size_t headerEnd = at + static_cast<size_t>(headerSize);
-    Reader header(bytes, sizes.at(), headerEnd);
+    LittleEndianReader header(bytes, sizes.at(), headerEnd);
     ResourceEntry entry;
-    entry.type = header.name();
-    entry.name = header.name();
-    header.alignTo4();
+    entry.type = readName(header);
+    entry.name = readName(header);
+    header.alignToDword();
     header.dword();  // DataVersion
     header.word();   // MemoryFlags
     entry.language = header.word();

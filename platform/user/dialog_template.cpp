@@ -16,66 +16,28 @@ constexpr uint16_t kOrdinalMark = 0xFFFF;
 constexpr uint16_t kExtendedSignature = 0xFFFF;
 constexpr size_t kMaxItems = 255;
 
-struct Failure {
-    TemplateError error;
-};
+using Reader = LittleEndianReader;
 
-class Reader {
-public:
-    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+int16_t coordinate(Reader& in) {
+    return static_cast<int16_t>(in.word());
+}
 
-    uint16_t word() {
-        need(2);
-        const uint16_t value = readWord(bytes_, at_);
-        at_ += 2;
-        return value;
+// A NUL-terminated UTF-16 text, in code page 932.
+std::string text(Reader& in) {
+    return platform::utf16ToCp932(in.utf16z());
+}
+
+// A text, or 0xFFFF followed by an ordinal.
+std::string textOrOrdinal(Reader& in, std::optional<uint16_t>* ordinal) {
+    *ordinal = std::nullopt;
+    in.require(2);
+    if (in.peekWord() == kOrdinalMark) {
+        in.word();
+        *ordinal = in.word();
+        return {};
     }
-    uint32_t dword() {
-        const uint32_t low = word();
-        return low | (static_cast<uint32_t>(word()) << 16);
-    }
-    int16_t coordinate() { return static_cast<int16_t>(word()); }
-
-    // A NUL-terminated UTF-16 text, in code page 932.
-    std::string text() {
-        std::u16string utf16;
-        for (;;) {
-            if (at_ + 2 > bytes_.size()) throw Failure{TemplateError::UnterminatedText};
-            const char16_t unit = static_cast<char16_t>(word());
-            if (unit == 0) break;
-            utf16.push_back(unit);
-        }
-        return platform::utf16ToCp932(utf16);
-    }
-
-    // A text, or 0xFFFF followed by an ordinal.
-    std::string textOrOrdinal(std::optional<uint16_t>* ordinal) {
-        need(2);
-        if (peekWord() == kOrdinalMark) {
-            word();
-            *ordinal = word();
-            return {};
-        }
-        *ordinal = std::nullopt;
-        return text();
-    }
-
-    void skip(size_t count) {
-        need(count);
-        at_ += count;
-    }
-    void alignToDword() { skip((4 - at_ % 4) % 4); }
-    uint16_t peekWord() const { return readWord(bytes_, at_); }
-    bool atEnd() const { return at_ >= bytes_.size(); }
-
-private:
-    void need(size_t count) const {
-        if (count > bytes_.size() - at_) throw Failure{TemplateError::Truncated};
-    }
-
-    std::span<const uint8_t> bytes_;
-    size_t at_ = 0;
-};
+    return text(in);
+}
 
 std::string predefinedClass(uint16_t ordinal) {
     switch (ordinal) {
@@ -101,54 +63,57 @@ DialogItemTemplate readItem(Reader& in) {
     DialogItemTemplate item;
     item.style = in.dword();
     item.exStyle = in.dword();
-    item.x = in.coordinate();
-    item.y = in.coordinate();
-    item.cx = in.coordinate();
-    item.cy = in.coordinate();
+    item.x = coordinate(in);
+    item.y = coordinate(in);
+    item.cx = coordinate(in);
+    item.cy = coordinate(in);
     item.id = in.word();
     std::optional<uint16_t> classOrdinal;
-    item.className = in.textOrOrdinal(&classOrdinal);
+    item.className = textOrOrdinal(in, &classOrdinal);
     if (classOrdinal) item.className = predefinedClass(*classOrdinal);
-    item.text = in.textOrOrdinal(&item.textOrdinal);
+    item.text = textOrOrdinal(in, &item.textOrdinal);
     in.skip(in.word());  // creation data, which no control of this platform takes
     return item;
 }
 
-DialogTemplate readDialog(Reader& in) {
-    DialogTemplate dialog;
-    dialog.style = in.dword();
-    if ((dialog.style & 0xFFFF) == 1 && (dialog.style >> 16) == kExtendedSignature)
-        throw Failure{TemplateError::Extended};
-    dialog.exStyle = in.dword();
-    const uint16_t count = in.word();
-    if (count > kMaxItems) throw Failure{TemplateError::TooManyItems};
-    dialog.x = in.coordinate();
-    dialog.y = in.coordinate();
-    dialog.cx = in.coordinate();
-    dialog.cy = in.coordinate();
-    dialog.menu = in.textOrOrdinal(&dialog.menuOrdinal);
-    std::optional<uint16_t> classOrdinal;
-    dialog.className = in.textOrOrdinal(&classOrdinal);
-    if (classOrdinal) dialog.className = predefinedClass(*classOrdinal);
-    std::optional<uint16_t> captionOrdinal;
-    dialog.caption = in.textOrOrdinal(&captionOrdinal);
-    if (dialog.style & kSetFontStyle) {
-        dialog.pointSize = in.word();
-        dialog.faceName = in.text();
-    }
-    for (uint16_t i = 0; i < count; ++i) dialog.items.push_back(readItem(in));
-    return dialog;
+TemplateError errorOf(const Reader& in) {
+    return in.fault() == Reader::Fault::Unterminated ? TemplateError::UnterminatedText
+                                                     : TemplateError::Truncated;
+}
+
+TemplateParse failed(TemplateError error) {
+    return {std::nullopt, error};
 }
 
 }  // namespace
 
 TemplateParse parseDialogTemplate(std::span<const uint8_t> bytes) {
     Reader in(bytes);
-    try {
-        return {readDialog(in), {}};
-    } catch (const Failure& failure) {
-        return {std::nullopt, failure.error};
+    DialogTemplate dialog;
+    dialog.style = in.dword();
+    if ((dialog.style & 0xFFFF) == 1 && (dialog.style >> 16) == kExtendedSignature)
+        return failed(TemplateError::Extended);
+    dialog.exStyle = in.dword();
+    const uint16_t count = in.word();
+    if (!in.ok()) return failed(errorOf(in));
+    if (count > kMaxItems) return failed(TemplateError::TooManyItems);
+    dialog.x = coordinate(in);
+    dialog.y = coordinate(in);
+    dialog.cx = coordinate(in);
+    dialog.cy = coordinate(in);
+    dialog.menu = textOrOrdinal(in, &dialog.menuOrdinal);
+    std::optional<uint16_t> classOrdinal;
+    dialog.className = textOrOrdinal(in, &classOrdinal);
+    if (classOrdinal) dialog.className = predefinedClass(*classOrdinal);
+    std::optional<uint16_t> captionOrdinal;
+    dialog.caption = textOrOrdinal(in, &captionOrdinal);
+    if (dialog.style & kSetFontStyle) {
+        dialog.pointSize = in.word();
+        dialog.faceName = text(in);
     }
+    for (uint16_t i = 0; i < count && in.ok(); ++i) dialog.items.push_back(readItem(in));
+    if (!in.ok()) return failed(errorOf(in));
+    return {std::move(dialog), {}};
 }
 
 }  // namespace platform::user
