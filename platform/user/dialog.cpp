@@ -297,23 +297,6 @@ LRESULT defaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-LRESULT dialogWindowProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefDlgProc(dialog, message, wParam, lParam);
-}
-
-// The dialog class belongs to USER and is there whenever a dialog is made;
-// it does not go through RegisterClass, so it never meets that call's
-// faults and never clashes with the program's classes.
-void ensureDialogClass() {
-    if (findClass(kDialogClassName, HINSTANCE{})) return;
-    auto cls = std::make_unique<WindowClass>();
-    cls->name = kDialogClassName;
-    cls->procedure = dialogWindowProcedure;
-    cls->background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    cls->cursor = kArrowCursor;
-    state().classes.push_back(std::move(cls));
-}
-
 // The whole window's size for a client area, and how far the client area
 // lies inside it, from USER's own frame and caption measures.
 Rect windowRectForClient(DWORD style, int width, int height) {
@@ -357,6 +340,10 @@ std::optional<WORD> templateDefaultId(HWND dialog) {
 
 }  // namespace
 
+LRESULT dialogWindowProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefDlgProc(dialog, message, wParam, lParam);
+}
+
 bool isDialog(HWND window) {
     return dialogOf(window) != nullptr;
 }
@@ -378,7 +365,6 @@ void traceDialogShown(HWND dialog) {
 
 HWND createDialog(HINSTANCE instance, const DialogTemplate& tmpl, HWND owner, DLGPROC procedure,
                   std::string templateName, LPARAM initParam) {
-    ensureDialogClass();
     const std::string className = tmpl.className.empty() ? kDialogClassName : tmpl.className;
     const DWORD style = tmpl.style & ~WS_VISIBLE;
     const Rect frame =

@@ -10,8 +10,10 @@
 
 namespace platform::user {
 
-// The class of dialogs whose template names none.
+// The class of dialogs whose template names none (a system class, see
+// controls/system_classes.h), and its procedure.
 constexpr const char* kDialogClassName = "#32770";
+LRESULT dialogWindowProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Makes the dialog and its controls, sends WM_INITDIALOG and places the
 // focus; null when the dialog or any of its controls cannot be made.

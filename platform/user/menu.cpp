@@ -22,7 +22,6 @@ namespace platform::user {
 
 namespace {
 
-constexpr const char* kMenuClassName = "#32768";
 constexpr UINT kByPosition = 0x0400;  // MF_BYPOSITION
 
 constexpr int kItemHeight = 20;
@@ -151,7 +150,9 @@ void paintPopup(HWND popup, const Tracker& t) {
     EndPaint(popup, &paint);
 }
 
-LRESULT menuProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT menuPopupProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
             if (const Tracker* t = currentTracker(); t && t->popup == popup) {
@@ -169,15 +170,7 @@ LRESULT menuProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(popup, message, wParam, lParam);
 }
 
-void ensureMenuClass() {
-    if (findClass(kMenuClassName, HINSTANCE{})) return;
-    auto cls = std::make_unique<WindowClass>();
-    cls->name = kMenuClassName;
-    cls->procedure = menuProcedure;
-    cls->cursor = kArrowCursor;
-    cls->style = CS_SAVEBITS;
-    state().classes.push_back(std::move(cls));
-}
+namespace {
 
 void select(Tracker& t, std::optional<size_t> item) {
     if (item == t.selected) return;
@@ -325,7 +318,6 @@ bool systemCommandEnabled(HWND window, UINT command) {
 
 void trackSystemMenu(HWND window) {
     if (!hasSystemMenu(window) || currentTracker()) return;
-    ensureMenuClass();
     Tracker t;
     t.owner = window;
     t.items = systemMenuItems(window);

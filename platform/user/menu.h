@@ -10,6 +10,11 @@
 
 namespace platform::user {
 
+// The class of the menu's popup (a system class, see
+// controls/system_classes.h), and its procedure.
+constexpr const char* kMenuClassName = "#32768";
+LRESULT menuPopupProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam);
+
 struct MenuItem {
     UINT id = 0;       // the command; 0 for a separator
     std::string text;  // code page 932; a mnemonic mark (user/mnemonic.h); a tab before the key

@@ -5,28 +5,34 @@
 #include "user/controls/button.h"
 #include "user/controls/edit.h"
 #include "user/controls/static.h"
+#include "user/dialog.h"
 #include "user/icons.h"
+#include "user/menu.h"
 
 namespace platform::user::controls {
 
 namespace {
 
-WindowClass make(const char* name, WNDPROC procedure, UINT style) {
+WindowClass make(const char* name, WNDPROC procedure, UINT style, HBRUSH background = {}) {
     WindowClass c;
     c.name = name;
     c.style = style;
     c.procedure = procedure;
     c.cursor = kArrowCursor;
+    c.background = background;
     return c;
 }
 
 // Made once and never changed, so a window's class pointer stays good
 // through every reset of USER's own state.
-std::array<WindowClass, 3>& classes() {
-    static std::array<WindowClass, 3> all = {
+std::array<WindowClass, 5>& classes() {
+    static std::array<WindowClass, 5> all = {
         make("BUTTON", buttonProcedure, CS_DBLCLKS),
         make("EDIT", editProcedure, CS_DBLCLKS),
         make("STATIC", staticProcedure, 0),
+        make(kDialogClassName, dialogWindowProcedure, 0,
+             static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
+        make(kMenuClassName, menuPopupProcedure, CS_SAVEBITS),
     };
     return all;
 }
