@@ -98,54 +98,75 @@ void sendSetCursor(HWND window, LRESULT hit, UINT mouseMessage) {
                 MAKELPARAM(static_cast<WORD>(hit), mouseMessage));
 }
 
-// The frame and caption get the non-client twin of a mouse message, which
-// carries the hit-test code and the point on the screen.
+// The frame and caption get the non-client twin of a mouse message.
 UINT nonClientMessage(UINT clientMessage) {
     return clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
 }
 
+// A button press's message: a double click when it is the second press of
+// the same button on the same window of a CS_DBLCLKS class, soon enough and
+// near enough to the first. The press is remembered for the next one (a
+// double click starts the count again).
+UINT buttonDownMessage(MouseButton button, HWND target, POINT p) {
+    const Window* w = find(target);
+    const uint32_t now = clock().now();
+    LastClick& last = input().lastClick;
+    const bool isDouble = (w->windowClass->style & CS_DBLCLKS) && last.valid &&
+                          last.window == target && last.button == button &&
+                          now - last.time <= kDoubleClickMs &&
+                          std::abs(last.x - p.x) <= kDoubleClickDistance / 2 &&
+                          std::abs(last.y - p.y) <= kDoubleClickDistance / 2;
+    last = isDouble ? LastClick{} : LastClick{target, button, now, p.x, p.y, true};
+    return buttonMessage(button, isDouble ? 2 : 0);
+}
+
+// A click activates the window's top-level window unless that answers
+// WM_MOUSEACTIVATE with MA_NOACTIVATE (an open menu does).
+void activateOnClick(HWND target, MouseButton button) {
+    const HWND top = topLevelOf(target);
+    if (state().active != top &&
+        SendMessage(top, WM_MOUSEACTIVATE, static_cast<WPARAM>(top),
+                    MAKELPARAM(HTCLIENT, buttonMessage(button, 0))) != MA_NOACTIVATE)
+        SetActiveWindow(top);
+}
+
+// The message for the client area carries the keys held and the point in
+// the client; the frame's non-client twin the hit-test code and the point
+// on the screen.
+MSG mouseMessageFor(const MouseTarget& under, UINT message, POINT p) {
+    MSG msg{};
+    msg.hwnd = under.window;
+    if (under.hit == HTCLIENT) {
+        msg.message = message;
+        msg.wParam = mouseKeyState();
+        msg.lParam = clientPoint(under.window, p);
+    } else {
+        msg.message = nonClientMessage(message);
+        msg.wParam = static_cast<WPARAM>(under.hit);
+        msg.lParam = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    }
+    return msg;
+}
+
+// Finds the window under the mouse, works out the message (a double click?),
+// activates on a click, lets the window set the cursor, and builds the
+// message. Activation and WM_SETCURSOR may destroy the window: it is looked
+// up again after each.
 bool mouseMessage(const InputEvent& e, MSG* msg) {
     const POINT p{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
     const MouseTarget under = mouseTarget(p);
-    const HWND target = under.window;
-    if (!find(target)) return false;
+    if (!find(under.window)) return false;
     UINT message = WM_MOUSEMOVE;
-    Input& in = input();
     if (e.kind == InputEvent::Kind::ButtonDown) {
-        const Window* w = find(target);
-        const uint32_t now = clock().now();
-        LastClick& last = in.lastClick;
-        const bool isDouble = (w->windowClass->style & CS_DBLCLKS) && last.valid &&
-                              last.window == target && last.button == e.button &&
-                              now - last.time <= kDoubleClickMs &&
-                              std::abs(last.x - p.x) <= kDoubleClickDistance / 2 &&
-                              std::abs(last.y - p.y) <= kDoubleClickDistance / 2;
-        message = buttonMessage(e.button, isDouble ? 2 : 0);
-        last = isDouble ? LastClick{} : LastClick{target, e.button, now, p.x, p.y, true};
-        // A click activates the window's top-level window unless that
-        // answers WM_MOUSEACTIVATE with MA_NOACTIVATE (an open menu does).
-        const HWND top = topLevelOf(target);
-        if (state().active != top &&
-            SendMessage(top, WM_MOUSEACTIVATE, static_cast<WPARAM>(top),
-                        MAKELPARAM(HTCLIENT, buttonMessage(e.button, 0))) != MA_NOACTIVATE)
-            SetActiveWindow(top);
-        if (!find(target)) return false;
+        message = buttonDownMessage(e.button, under.window, p);
+        activateOnClick(under.window, e.button);
+        if (!find(under.window)) return false;
     } else if (e.kind == InputEvent::Kind::ButtonUp) {
         message = buttonMessage(e.button, 1);
     }
-    const LRESULT hit = under.hit;
-    sendSetCursor(target, hit, message);
-    if (!find(target)) return false;
-    msg->hwnd = target;
-    if (hit == HTCLIENT) {
-        msg->message = message;
-        msg->wParam = mouseKeyState();
-        msg->lParam = clientPoint(target, p);
-    } else {
-        msg->message = nonClientMessage(message);
-        msg->wParam = static_cast<WPARAM>(hit);
-        msg->lParam = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
-    }
+    sendSetCursor(under.window, under.hit, message);
+    if (!find(under.window)) return false;
+    *msg = mouseMessageFor(under, message, p);
     return true;
 }
 
