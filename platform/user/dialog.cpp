@@ -36,17 +36,28 @@ struct DialogState : ClassData {
     ModalLoop* loop = nullptr;
 };
 
-// The state for the dialog being created, taken into its window record at
-// its WM_NCCREATE; it goes with the window.
-std::unique_ptr<DialogState>& pendingDialog() {
-    static std::unique_ptr<DialogState> pending;
-    return pending;
-}
-
 DialogState* dialogOf(HWND window) {
     const Window* w = find(window);
     return w ? dynamic_cast<DialogState*>(w->classData.get()) : nullptr;
 }
+
+// The modal loop a dialog runs in, for as long as it runs. A stopped run
+// unwinds through here and leaves the dialog on the screen, as it was when
+// the run ended; the loop it pointed to is gone.
+class LoopScope {
+public:
+    LoopScope(HWND dialog, ModalLoop& loop) : dialog_(dialog) {
+        if (DialogState* d = dialogOf(dialog_)) d->loop = &loop;
+    }
+    ~LoopScope() {
+        if (DialogState* d = dialogOf(dialog_)) d->loop = nullptr;
+    }
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+
+private:
+    HWND dialog_;
+};
 
 bool isPushButton(UINT code) {
     return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
@@ -377,14 +388,14 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& tmpl, HWND owner, DL
         x += origin.left;
         y += origin.top;
     }
+    // The dialog's state goes with its window, handed over at WM_NCCREATE by
+    // DefDlgProc: a class whose procedure leaves DefDlgProc out makes no dialog.
     auto state = std::make_unique<DialogState>();
     state->templateName = std::move(templateName);
-    pendingDialog() = std::move(state);
     const HWND dialog =
-        CreateWindowEx(tmpl.exStyle, className.c_str(), tmpl.caption.c_str(), style,
-                       toCoordinate(x), toCoordinate(y), toCoordinate(frame.width()),
-                       toCoordinate(frame.height()), owner, HMENU{}, instance, nullptr);
-    pendingDialog().reset();
+        createWindowWith(std::move(state), tmpl.exStyle, className.c_str(), tmpl.caption.c_str(),
+                         style, toCoordinate(x), toCoordinate(y), toCoordinate(frame.width()),
+                         toCoordinate(frame.height()), owner, HMENU{}, instance, nullptr);
     DialogState* d = dialogOf(dialog);
     if (!d) {
         if (find(dialog)) DestroyWindow(dialog);
@@ -413,16 +424,9 @@ int16_t runModalDialog(HWND dialog, HWND owner) {
     DialogState* d = dialogOf(dialog);
     if (!d) return -1;
     ModalLoop loop(dialog, MSGF_DIALOGBOX);
-    // A stopped run unwinds through here and leaves the dialog on the
-    // screen, as it was when the run ended; the loop it pointed to is gone.
-    struct Detach {
-        HWND dialog;
-        ~Detach() {
-            if (DialogState* s = dialogOf(dialog)) s->loop = nullptr;
-        }
-    } detach{dialog};
+    std::optional<LoopScope> scope;
     if (!d->ended) {
-        d->loop = &loop;
+        scope.emplace(dialog, loop);
         loop.disableOwner(topLevelOf(owner));
         if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
         updateDefaultLook(dialog);
@@ -480,8 +484,9 @@ void EndDialog(HWND dialog, int16_t result) {
 // says whether the dialog manager places the focus. So a procedure that
 // returns 1 to WM_NCACTIVATE(FALSE) refuses the deactivation.
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE && pendingDialog())
-        if (Window* w = find(dialog)) w->classData = std::move(pendingDialog());
+    if (message == WM_NCCREATE)
+        if (Window* w = find(dialog); w && dynamic_cast<DialogState*>(w->creationData.get()))
+            w->classData = std::move(w->creationData);
     if (DialogState* d = dialogOf(dialog); d && d->procedure) {
         const BOOL handled = d->procedure(dialog, message, wParam, lParam);
         if (handled) return message == WM_INITDIALOG ? handled : 0;

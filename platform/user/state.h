@@ -57,6 +57,10 @@ struct Window {
     std::vector<HWND> children;  // top of the z-order first
     std::vector<uint8_t> extraBytes;
     std::unique_ptr<ClassData> classData;
+    // What its maker hands the window's default procedure while it is made
+    // (createWindowWith): a dialog's state, which DefDlgProc takes at
+    // WM_NCCREATE. Dropped when creation is over, taken or not.
+    std::unique_ptr<ClassData> creationData;
     // The window's own copy of its system menu, once GetSystemMenu made one.
     std::optional<std::vector<MenuItem>> systemMenu;
 
@@ -146,7 +150,19 @@ State& state();
 // --- Windows (windows.cpp) ---
 
 // The window behind a handle; null for a handle that names no live window.
+//
+// Any SendMessage may destroy windows: the receiver's procedure (or a hook,
+// or what it calls in turn) can destroy the window it was sent, its parent,
+// or any other. So a handle is looked up again with find() after every
+// SendMessage, and a Window* or Window& taken before one is never used
+// after it. The same holds for anything that sends (ShowWindow, SetFocus,
+// SetActiveWindow, DestroyWindow, a control's notification to its parent).
 Window* find(HWND handle);
+// CreateWindowEx with `creationData` in the window's record while it is
+// made (see Window::creationData).
+HWND createWindowWith(std::unique_ptr<ClassData> creationData, DWORD exStyle, LPCSTR className,
+                      LPCSTR windowName, DWORD style, int16_t x, int16_t y, int16_t width,
+                      int16_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // The first window up the parent chain that is not a child.
 HWND topLevelOf(HWND window);
 // Whether the window and all its parents are visible.

@@ -220,6 +220,15 @@ using namespace platform::user;
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int16_t x,
                     int16_t y, int16_t width, int16_t height, HWND parent, HMENU menu,
                     HINSTANCE instance, void* param) {
+    return createWindowWith(nullptr, exStyle, className, windowName, style, x, y, width, height,
+                            parent, menu, instance, param);
+}
+
+namespace platform::user {
+
+HWND createWindowWith(std::unique_ptr<ClassData> creationData, DWORD exStyle, LPCSTR className,
+                      LPCSTR windowName, DWORD style, int16_t x, int16_t y, int16_t width,
+                      int16_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     const WindowClass* cls = findClass(className, instance);
     if (!cls) return HWND{};
     if ((style & WS_CHILD) && !find(parent)) return HWND{};
@@ -227,6 +236,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     Window* w = allocate(*cls);
     if (!w) return HWND{};
     const HWND handle = w->handle;
+    w->creationData = std::move(creationData);
     w->instance = instance;
     w->style = style & ~WS_VISIBLE;
     w->exStyle = exStyle;
@@ -255,7 +265,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     cs.lpszName = windowName;
     cs.lpszClass = className;
     cs.dwExStyle = exStyle;
-    if (!sendCreation(handle, cs)) {
+    const bool created = sendCreation(handle, cs);
+    if (Window* made = find(handle)) made->creationData.reset();
+    if (!created) {
         DestroyWindow(handle);
         return HWND{};
     }
@@ -265,6 +277,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
     return find(handle) ? handle : HWND{};
 }
+
+}  // namespace platform::user
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
                   int16_t width, int16_t height, HWND parent, HMENU menu, HINSTANCE instance,
