@@ -4,7 +4,7 @@
 // a GPU the accelerated one costs tens of milliseconds an update, while the
 // direct path copies a frame's dozen small rectangles in a fraction of one.
 #include <SDL.h>
-#include <signal.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/display_lost.h"
 #include "display/characters.h"
 #include "display/doubled_copy.h"
 #include "display/host_scale.h"
@@ -24,6 +25,8 @@
 #include "display/sdl_keys.h"
 #include "display/sdl_wayland.h"
 #include "display/sdl_x11.h"
+#include "display/stop_signals.h"
+#include "display/x11_errors.h"
 #include "gdi/screen.h"
 
 namespace platform::display {
@@ -35,13 +38,11 @@ using Kind = InputEvent::Kind;
 // Motion events that merely report where the program put the cursor.
 constexpr size_t kMaxPendingWarps = 16;
 
-// Module mode: set by SIGTERM, seen by the next wait.
-volatile sig_atomic_t terminationAsked = 0;
+// Without a pipe for them, signals are looked for at least this often.
 constexpr int kSignalLatencyMs = 100;
 
-void askTermination(int) {
-    terminationAsked = 1;
-}
+bool isWayland();
+SDL_Window* openWindow(const SdlOptions& options, int scale, int* width, int* height);
 
 class SdlBackend : public Backend {
 public:
@@ -58,7 +59,22 @@ public:
     }
     void presentThrough(std::unique_ptr<x11::Presenter> presenter) { x11_ = std::move(presenter); }
     void readKeysWith(std::unique_ptr<KeymapSource> keymap) { keymap_ = std::move(keymap); }
+    // What a new window, should another client destroy this one, is made
+    // from: the options and the platform screen's size.
+    void remakeFrom(const SdlOptions& options, int width, int height) {
+        options_ = options;
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    // Module mode: signals that end the run wake the wait through `fd`.
+    void stopThrough(int fd) { stopSignals_ = fd; }
     ~SdlBackend() override {
+        if (lost()) {
+            // Nothing may be asked of a display that is gone.
+            (void)x11_.release();
+            (void)shm_.release();
+            return;
+        }
         x11_.reset();  // before the window its requests name
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -81,7 +97,13 @@ private:
     bool handleMotion(int x, int y);
     bool handleButton(const SDL_MouseButtonEvent& e);
     bool handleWheel(const SDL_MouseWheelEvent& e);
-    bool handleInHostWindow(const SDL_Event& e);
+    void handleInHostWindow(const SDL_Event& e);
+    WaitOutcome waitInHostWindow(std::optional<uint32_t> deadline);
+    bool hostWindowGone();
+    void sleepOnHostWindow(int timeout);
+    bool lost() const { return lost_ || x11::connectionLost(); }
+    void checkConnection();
+    void remakeWindow();
     void presentOnX(gdi::Screen& screen);
     void copyToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
     void copyScaledToSurface(const gdi::Screen& screen, SDL_Surface* surface, const Rect& area);
@@ -91,6 +113,14 @@ private:
     SDL_Window* window_;
     Place place_;
     int scale_;
+    SdlOptions options_;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    bool windowDestroyed_ = false;  // by another client: a new one is made
+    bool hostWindowGone_ = false;   // module mode: the daemon took its window away
+    bool lost_ = false;             // the display went away
+    const bool onWayland_ = isWayland();
+    int stopSignals_ = -1;
     std::unique_ptr<wayland::ShmPresenter> shm_;  // Wayland: the picture goes this way
     std::unique_ptr<x11::Presenter> x11_;         // X, where it can be had: this way
     bool mapped_ = false;  // the host window shows (from the platform's first window on)
@@ -179,6 +209,7 @@ void SdlBackend::presentOnX(gdi::Screen& screen) {
 
 void SdlBackend::present(gdi::Screen& screen) {
     shown_ = &screen;
+    if (lost()) return;
     if (x11_) {
         presentOnX(screen);
         return;
@@ -349,9 +380,14 @@ bool SdlBackend::handleWheel(const SDL_MouseWheelEvent& e) {
 }
 
 bool SdlBackend::handle(const SDL_Event& e) {
-    if (place_ == Place::HostWindow) return handleInHostWindow(e);
+    if (place_ == Place::HostWindow) {
+        handleInHostWindow(e);
+        return false;
+    }
     switch (e.type) {
         case SDL_QUIT: {
+            // SDL tells of a display gone the same way.
+            checkConnection();
             // Closing the host window asks the program as the system's close
             // would; the saver refuses it, so it is no way around the saver.
             InputEvent c = event(Kind::SysCommand);
@@ -373,9 +409,13 @@ bool SdlBackend::handle(const SDL_Event& e) {
             return handleButton(e.button);
         case SDL_MOUSEWHEEL:
             return handleWheel(e.wheel);
-        case SDL_SYSWMEVENT:
-            x11::handleSystemEvent(window_, *e.syswm.msg);
+        case SDL_SYSWMEVENT: {
+            const x11::Hold hold = place_ == Place::FullScreen ? x11::Hold::OnTopWithTheKeyboard
+                                                               : x11::Hold::WatchOnly;
+            if (x11::handleSystemEvent(window_, *e.syswm.msg, hold) == x11::WindowChange::Destroyed)
+                windowDestroyed_ = true;
             return false;
+        }
         default:
             return false;
     }
@@ -383,26 +423,72 @@ bool SdlBackend::handle(const SDL_Event& e) {
 
 // In a daemon's window only the window's own changes matter; the daemon
 // takes the input. SIGTERM, its way of ending a module, asks the program to
-// quit, which it then does by its own way out.
-bool SdlBackend::handleInHostWindow(const SDL_Event& e) {
+// quit, which it then does by its own way out; so does its taking the window
+// away.
+void SdlBackend::handleInHostWindow(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) handleWindowEvent(e.window);
-    return false;
+    if (e.type == SDL_SYSWMEVENT &&
+        x11::handleSystemEvent(window_, *e.syswm.msg, x11::Hold::WatchOnly) ==
+            x11::WindowChange::Destroyed)
+        hostWindowGone_ = true;
 }
 
-WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
+// Destroyed, or an error about it (which comes from the presenter's puts).
+bool SdlBackend::hostWindowGone() {
+    if (x11::takeErrorOn(x11::windowOf(window_))) hostWindowGone_ = true;
+    return hostWindowGone_;
+}
+
+// Wakes on SDL's connection or a signal, whichever comes first. SDL's own
+// wait would sleep through a signal.
+void SdlBackend::sleepOnHostWindow(int timeout) {
+    if (stopSignals_ < 0 && (timeout < 0 || timeout > kSignalLatencyMs)) timeout = kSignalLatencyMs;
+    pollfd watched[] = {{x11::connectionOf(window_), POLLIN, 0}, {stopSignals_, POLLIN, 0}};
+    poll(watched, 2, timeout);  // a descriptor of -1 is passed over
+}
+
+WaitOutcome SdlBackend::waitInHostWindow(std::optional<uint32_t> deadline) {
     for (;;) {
-        if (place_ == Place::HostWindow && terminationAsked) {
-            terminationAsked = 0;
+        if (lost()) throw DisplayLost{"lost the X display"};
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleInHostWindow(e);
+        const bool gone = hostWindowGone();
+        if (takeStop() || gone) {
+            hostWindowGone_ = false;  // one quit for it
             deliver(event(Kind::Quit));
             return WaitOutcome::Ready;
         }
+        if (wholeScreenPending_ && shown_) present(*shown_);
+        int timeout = -1;
+        if (deadline) {
+            timeout = static_cast<int32_t>(*deadline - clock().now());
+            if (timeout <= 0) return WaitOutcome::Ready;
+        }
+        // Nothing may wait unread in SDL or Xlib while the wait sleeps.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
+        sleepOnHostWindow(timeout);
+    }
+}
+
+// A display gone shows on Wayland as the connection's error, on X in the
+// handler x11_errors installs, which unwinds the run itself.
+void SdlBackend::checkConnection() {
+    if (lost_ || !onWayland_ || !wayland::connectionLost(window_)) return;
+    lost_ = true;
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    throw DisplayLost{std::string("lost the Wayland display \"") +
+                      (socket && *socket ? socket : "wayland-0") + "\": its compositor ended"};
+}
+
+WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
+    if (place_ == Place::HostWindow) return waitInHostWindow(deadline);
+    for (;;) {
         int timeout = -1;  // no timer: sleep until the host has something
         if (deadline) timeout = std::max(static_cast<int32_t>(*deadline - clock().now()), 0);
-        // A signal does not wake SDL's wait: look for one at least this often.
-        if (place_ == Place::HostWindow && (timeout < 0 || timeout > kSignalLatencyMs))
-            timeout = kSignalLatencyMs;
         SDL_Event e;
         const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+        checkConnection();
         bool delivered = false;
         if (got) {
             delivered = handle(e);
@@ -410,6 +496,7 @@ WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
         } else if (timeout < 0) {
             SDL_Delay(10);  // the event queue failed; do not spin on it
         }
+        if (windowDestroyed_) remakeWindow();
         if (wholeScreenPending_ && shown_) present(*shown_);
         if (delivered) return WaitOutcome::Ready;
         if (deadline && static_cast<int32_t>(*deadline - clock().now()) <= 0)
@@ -418,12 +505,12 @@ WaitOutcome SdlBackend::wait(std::optional<uint32_t> deadline) {
 }
 
 void SdlBackend::cursorVisibilityChanged(bool visible) {
-    if (place_ == Place::HostWindow) return;
+    if (place_ == Place::HostWindow || lost()) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlBackend::cursorMovedByProgram(int x, int y) {
-    if (place_ == Place::HostWindow) return;
+    if (place_ == Place::HostWindow || lost()) return;
     if (pendingWarps_.size() == kMaxPendingWarps) pendingWarps_.pop_front();
     pendingWarps_.push_back({x, y});
     // The middle of the platform pixel, which maps back to it.
@@ -435,7 +522,7 @@ void SdlBackend::cursorMovedByProgram(int x, int y) {
 // the keys type their own characters (see handleKey); switched on, the host's
 // text input, with its input method, comes back.
 void SdlBackend::textInputChanged(bool enabled) {
-    if (place_ == Place::HostWindow) return;
+    if (place_ == Place::HostWindow || lost()) return;
     textFromKeys_ = !enabled;
     if (enabled) {
         SDL_StartTextInput();
@@ -449,7 +536,7 @@ void SdlBackend::textInputChanged(bool enabled) {
 // until now existed unmapped, so that a run that shows nothing (a second
 // instance, a refused start) shows nothing on the host either.
 void SdlBackend::windowShown() {
-    if (mapped_ || place_ == Place::HostWindow) return;
+    if (mapped_ || place_ == Place::HostWindow || lost()) return;
     mapped_ = true;
     SDL_ShowWindow(window_);
     if (place_ != Place::FullScreen) return;
@@ -544,6 +631,32 @@ SDL_Window* openWindow(const SdlOptions& options, int scale, int* width, int* he
     return window;
 }
 
+// Another client destroyed the window. Ending the process would close the
+// saver without its password: a new window takes the old one's place, shown
+// as it was, and everything is drawn again.
+void SdlBackend::remakeWindow() {
+    windowDestroyed_ = false;
+    int width = 0;
+    int height = 0;
+    SDL_Window* fresh = openWindow(options_, scale_, &width, &height);
+    if (!fresh)
+        throw DisplayLost{std::string("the window was destroyed and no new one can be made: ") +
+                          SDL_GetError()};
+    x11::setWindowName(fresh, options_.title);
+    const bool ownWay = x11_ != nullptr;
+    x11_.reset();
+    SDL_DestroyWindow(window_);  // what it asks about the old window fails, unheard
+    window_ = fresh;
+    if (ownWay) x11_ = x11::makePresenter(window_, screenWidth_, screenHeight_, scale_);
+    wholeScreenPending_ = true;
+    pendingWarps_.clear();
+    SDL_SetCursor(nullptr);  // the cursor as shown or hidden, on the new window too
+    textInputChanged(!textFromKeys_);
+    if (!mapped_) return;
+    mapped_ = false;
+    windowShown();
+}
+
 // The host's display servers that the environment names. SDL would
 // otherwise fall back to a display of its own that nobody can see.
 std::string displayDrivers() {
@@ -579,6 +692,7 @@ SdlStart startInHostWindow(const SdlOptions& options) {
         std::fprintf(stderr, "talmir: no display can be opened: %s\n", SDL_GetError());
         return {};
     }
+    x11::trapErrors();
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(*host));
     int width = 0;
     int height = 0;
@@ -604,12 +718,9 @@ SdlStart startInHostWindow(const SdlOptions& options) {
         scale = std::min({chooseScale(options.scale, height), width, height});
     }
     x11::watchHostWindow(window);
-    struct sigaction action {};
-    action.sa_handler = askTermination;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
     auto backend =
         std::make_unique<SdlBackend>(window, SdlBackend::Place::HostWindow, scale, options.sink);
+    backend->stopThrough(watchStopSignals());
     if (presenter) backend->presentThrough(std::move(presenter));
     return {std::move(backend), width / scale, height / scale, ""};
 }
@@ -638,6 +749,7 @@ SdlStart startSdlBackend(const SdlOptions& options) {
         std::fprintf(stderr, "talmir: no display can be opened: %s\n", SDL_GetError());
         return {};
     }
+    x11::trapErrors();
     int width = 0;
     int height = 0;
     const int scale =
@@ -671,6 +783,8 @@ SdlStart startSdlBackend(const SdlOptions& options) {
     SDL_StartTextInput();
     const auto place = options.windowed ? SdlBackend::Place::Window : SdlBackend::Place::FullScreen;
     auto backend = std::make_unique<SdlBackend>(window, place, scale, options.sink);
+    backend->remakeFrom(options, width, height);
+    if (!isWayland()) x11::watchSystemEvents();  // a window destroyed under the program
     if (shm) backend->presentThrough(std::move(shm));
     if (onX) backend->presentThrough(std::move(onX));
     backend->readKeysWith(KeymapSource::create(window));

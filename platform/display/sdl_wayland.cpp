@@ -208,4 +208,11 @@ std::unique_ptr<ShmPresenter> ShmPresenter::create(SDL_Window* window) {
     return presenter;
 }
 
+bool connectionLost(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
+    return wl_display_get_error(info.info.wl.display) != 0;
+}
+
 }  // namespace platform::display::wayland

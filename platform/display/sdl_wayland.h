@@ -28,4 +28,8 @@ public:
     virtual void show(const std::vector<SDL_Rect>& changed) = 0;
 };
 
+// True when the window is on Wayland and the connection to its compositor
+// has failed (the compositor ended, for one): nothing more can come of it.
+bool connectionLost(SDL_Window* window);
+
 }  // namespace platform::display::wayland

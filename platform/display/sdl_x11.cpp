@@ -72,6 +72,7 @@ void watchHostWindow(SDL_Window* window) {
     // Only masks that any number of clients may select on a window.
     XSelectInput(h.display, h.window, ExposureMask | StructureNotifyMask);
     XFlush(h.display);
+    watchSystemEvents();
 }
 
 bool onX11(SDL_Window* window) {
@@ -85,6 +86,10 @@ void prepareSaverWindow(SDL_Window* window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(h.display, h.window, &attributes)) return;
     XSelectInput(h.display, h.window, attributes.your_event_mask | VisibilityChangeMask);
+    watchSystemEvents();
+}
+
+void watchSystemEvents() {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
@@ -140,21 +145,72 @@ void checkKeyboardGrab(SDL_Window* window) {
                      why);
 }
 
-bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message) {
-    if (message.subsystem != SDL_SYSWM_X11) return false;
-    const XEvent& e = message.msg.x11.event;
-    const Handles h = handlesOf(window);
-    if (!h.display || e.xany.window != h.window) return false;
-    const bool covered = e.type == VisibilityNotify && e.xvisibility.state != VisibilityUnobscured;
-    // A window manager gives the focus to a window it maps, also while the
-    // keyboard is grabbed, and SDL lets the grab go when the focus leaves.
-    const bool focusTaken = e.type == FocusOut &&
-                            (e.xfocus.mode == NotifyNormal || e.xfocus.mode == NotifyWhileGrabbed);
-    if (!covered && !focusTaken) return false;
+namespace {
+
+bool viewable(const Handles& h) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(h.display, h.window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+void raiseWithTheFocus(const Handles& h) {
     XRaiseWindow(h.display, h.window);
     XSetInputFocus(h.display, h.window, RevertToParent, CurrentTime);
+}
+
+// An unmapped window lost the keyboard grab with its mapping.
+void takeTheKeyboard(const Handles& h) {
+    raiseWithTheFocus(h);
+    XGrabKeyboard(h.display, h.window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+}
+
+WindowChange holdOnTop(const Handles& h, const XEvent& e) {
+    switch (e.type) {
+        case UnmapNotify:
+            XMapRaised(h.display, h.window);
+            break;
+        case MapNotify:
+            takeTheKeyboard(h);
+            break;
+        case VisibilityNotify:
+            if (e.xvisibility.state == VisibilityUnobscured) return WindowChange::Unchanged;
+            raiseWithTheFocus(h);
+            break;
+        case FocusOut:
+            // A window manager gives the focus to a window it maps, also
+            // while the keyboard is grabbed, and SDL lets the grab go when
+            // the focus leaves. Unmapped, the window takes it back once
+            // mapped again.
+            if (e.xfocus.mode != NotifyNormal && e.xfocus.mode != NotifyWhileGrabbed)
+                return WindowChange::Unchanged;
+            if (!viewable(h)) return WindowChange::Unchanged;
+            raiseWithTheFocus(h);
+            break;
+        default:
+            return WindowChange::Unchanged;
+    }
     XFlush(h.display);
-    return true;
+    return WindowChange::Reclaimed;
+}
+
+}  // namespace
+
+WindowChange handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message, Hold hold) {
+    if (message.subsystem != SDL_SYSWM_X11) return WindowChange::Unchanged;
+    const XEvent& e = message.msg.x11.event;
+    const Handles h = handlesOf(window);
+    if (!h.display || e.xany.window != h.window) return WindowChange::Unchanged;
+    if (e.type == DestroyNotify) return WindowChange::Destroyed;
+    return hold == Hold::OnTopWithTheKeyboard ? holdOnTop(h, e) : WindowChange::Unchanged;
+}
+
+unsigned long windowOf(SDL_Window* window) {
+    return handlesOf(window).window;
+}
+
+int connectionOf(SDL_Window* window) {
+    const Handles h = handlesOf(window);
+    return h.display ? ConnectionNumber(h.display) : -1;
 }
 
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int screenWidth, int screenHeight,

@@ -1,7 +1,8 @@
 // What the sdl backend does on an X server beyond what SDL offers: a saver
 // window that no window manager handles (so nothing waits for one, and
 // nothing is stacked above it for long), which takes the focus back and
-// rises again whenever another window covers it.
+// rises again whenever another window covers it, and maps itself again and
+// takes the keyboard back when another client unmaps it.
 #pragma once
 
 #include <SDL.h>
@@ -32,9 +33,29 @@ void setWindowName(SDL_Window* window, const std::string& title);
 // client, since keys typed at the saver then reach the windows behind it.
 void checkKeyboardGrab(SDL_Window* window);
 
-// Handles one system event of SDL; true when it was the window's being
-// covered, after which the window is on top again with the focus.
-bool handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message);
+// How the program holds a window of its own: the saver's full-screen window
+// stays on top with the keyboard; any other is only watched for its end.
+enum class Hold { OnTopWithTheKeyboard, WatchOnly };
+
+// What one of SDL's system events told of the window.
+enum class WindowChange {
+    Unchanged,
+    Reclaimed,  // covered, unfocused or unmapped by another client: it is taken back
+    Destroyed,  // another client destroyed it
+};
+
+// Lets SDL's system events through, which handleSystemEvent reads.
+void watchSystemEvents();
+
+// Handles one system event of SDL. Held on top, an unmapped window maps
+// itself again, and one covered or mapped again rises with the focus and the
+// keyboard.
+WindowChange handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message, Hold hold);
+
+// The X window behind the SDL window (0: not on X), and the descriptor of
+// SDL's connection to its server (-1: none).
+unsigned long windowOf(SDL_Window* window);
+int connectionOf(SDL_Window* window);
 
 // The X server's resource database (RESOURCE_MANAGER) of the display that
 // DISPLAY names; empty when there is none or no X display.

@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/cp932.h"
 #include "core/diagnostics.h"
+#include "core/display_lost.h"
 #include "core/file_replace.h"
 #include "core/run_stopped.h"
 #include "core/trace.h"
@@ -190,6 +191,11 @@ int startAndRun(const Config& config, const std::string& argumentText, EntryFunc
         writeRequestedSnapshot(config);
         trace::Event("stopped");
         return endRun(config, kStoppedStatus);
+    } catch (const DisplayLost& lost) {
+        reportError(lost.why);
+        writeRequestedSnapshot(config);
+        trace::Event("display-lost");
+        return endRun(config, kDisplayLostStatus);
     }
     writeRequestedSnapshot(config);
     trace::Event("exit").num("code", status);

@@ -32,8 +32,9 @@ void startClock(const Config& config);
 std::string chooseWindowsDirectory(const Config& config);
 
 // Runs `entry` with the argument text (UTF-8) and returns the process's exit
-// status: the entry's result, kStoppedStatus, kCannotStartStatus or
-// kOutputFailedStatus.
+// status: the entry's result, kStoppedStatus, kCannotStartStatus,
+// kOutputFailedStatus or kDisplayLostStatus (core/display_lost.h: the
+// display went away; one line on standard error says which).
 int runProgram(const Config& config, const std::string& argumentText, EntryFunction entry);
 
 }  // namespace platform::startup

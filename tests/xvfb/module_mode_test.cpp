@@ -5,8 +5,12 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <string>
 
 #include "saver_fixture.h"
+
+// After the tests' own headers: its macros (None, Bool) would clash with them.
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -109,6 +113,56 @@ TEST_F(ModuleMode, RootWithoutANamedWindowDrawsIntoTheRootWindow) {
         << " pixels in colours the saver cannot show\n"
         << programOutput();
     expectInputIgnoredAndCleanEndOnSigterm();
+}
+
+// A daemon's window of 32 bits a pixel, which the saver draws into through
+// SDL's own window surface rather than its presenter; 0 when the server has
+// no such visual.
+Window makeDeepPane(Display* x) {
+    XVisualInfo info;
+    if (!XMatchVisualInfo(x, DefaultScreen(x), 32, TrueColor, &info)) return 0;
+    XSetWindowAttributes a{};
+    a.colormap = XCreateColormap(x, DefaultRootWindow(x), info.visual, AllocNone);
+    a.border_pixel = 0;
+    a.background_pixel = 0xFFFF00FF;
+    const Window w = XCreateWindow(x, DefaultRootWindow(x), 100, 80, 320, 240, 0, 32, InputOutput,
+                                   info.visual, CWColormap | CWBorderPixel | CWBackPixel, &a);
+    XMapRaised(x, w);
+    XSync(x, False);
+    return w;
+}
+
+// The daemon takes its window away as it ends the module, before or after
+// its SIGTERM: the run ends quietly with 0 either way, whichever way it draws.
+TEST_F(ModuleMode, TheDaemonsWindowGoingAwayEndsTheRunQuietly) {
+    for (const bool deep : {false, true}) {
+        for (const bool signalFirst : {false, true}) {
+            SCOPED_TRACE(std::string(deep ? "32-bit window, " : "24-bit window, ") +
+                         (signalFirst ? "SIGTERM first" : "window first"));
+            Window pane = 0;
+            if (deep) {
+                pane = makeDeepPane(x_->get());
+                ASSERT_NE(pane, 0u) << "no 32-bit visual";
+            } else {
+                if (!pane_) pane_.emplace(x_->get(), 100, 80, 320, 240, kPaneColour, "daemon-pane");
+                pane_->map();
+                XSync(x_->get(), False);
+                pane = pane_->id();
+            }
+            startSaver({"--window-id=" + std::to_string(pane)}, {}, {});
+            expectAnimationIn(pane);
+            if (signalFirst) program_->signal(SIGTERM);
+            if (deep)
+                XDestroyWindow(x_->get(), pane);
+            else
+                pane_.reset();
+            XSync(x_->get(), False);
+            const auto status = program_->waitFor(5s);
+            ASSERT_TRUE(status) << "the run did not end\n" << programOutput();
+            EXPECT_EQ(*status, 0) << programOutput();
+            EXPECT_EQ(testing_support::readFile(dir_.file("output.txt")), "");
+        }
+    }
 }
 
 TEST_F(ModuleMode, ABadWindowIsNamedAndNothingRuns) {

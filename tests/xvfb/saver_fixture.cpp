@@ -1,5 +1,6 @@
 #include "saver_fixture.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace x_host {
@@ -58,6 +59,22 @@ void OnXServer::expectKeyCloses(const std::string& key) {
     const auto status = program_->waitFor(10s);
     ASSERT_TRUE(status) << "the saver did not close on " << key << "\n" << programOutput();
     EXPECT_EQ(*status, 0) << programOutput();
+}
+
+void OnXServer::expectEndForALostDisplay(const std::string& snapshot) {
+    const auto status = program_->waitFor(10s);
+    ASSERT_TRUE(status) << "the saver did not end with its display\n" << programOutput();
+    EXPECT_EQ(*status, 5) << programOutput();
+    const std::string output = testing_support::readFile(dir_.file("output.txt"));
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_EQ(output.rfind("talmir: ", 0), 0u) << output;
+    const std::string trace = testing_support::readFile(trace_);
+    const size_t last = trace.rfind('\n', trace.size() >= 2 ? trace.size() - 2 : 0);
+    const std::string lastLine = trace.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_NE(lastLine.find(" display-lost"), std::string::npos) << trace;
+    if (!snapshot.empty()) {
+        EXPECT_EQ(testing_support::readFile(snapshot).substr(0, 4), "\x89PNG") << snapshot;
+    }
 }
 
 std::string OnXServer::programOutput() const {

@@ -34,6 +34,10 @@ protected:
     void startSaverAndWaitForItsWindow();
     // Presses a key and expects the saver to end with 0.
     void expectKeyCloses(const std::string& key = "a");
+    // Expects the saver to end as a run whose display went away: the
+    // lost-display status, one line on standard error, the trace ended, and
+    // the snapshot written when `snapshot` names one.
+    void expectEndForALostDisplay(const std::string& snapshot = "");
     std::string programOutput() const;
     // How many times `word` stands in the saver's trace so far.
     size_t traced(const std::string& word) const;

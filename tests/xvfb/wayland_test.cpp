@@ -5,6 +5,7 @@
 #include "support/scenario.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -72,6 +73,56 @@ TEST_F(UnderAWaylandCompositor, WithBothDisplaysSetTheCompositorIsUsed) {
     // An X display that does not exist: the saver must not go there.
     environment.push_back("DISPLAY=:1000");
     expectAnimationThatClosesOnAKey(environment);
+}
+
+// The compositor going away is no request to close, which the saver would
+// refuse: the saver, and configuration mode with both its dialogs open, end
+// as a run whose display is lost, and a saver on the compositor started
+// again on the same socket runs.
+TEST_F(UnderAWaylandCompositor, TheCompositorGoingAwayEndsTheRunAndLeavesTheSocketToTheNext) {
+    const struct {
+        const char* argument;
+        const char* key;         // opens the second dialog
+        const char* dialogs[2];  // what the trace shows once they are open
+    } cases[] = {
+        {"/s", nullptr, {nullptr, nullptr}},
+        {"/c", "alt+s", {"template=2003", "template=2000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        std::string why;
+        ASSERT_TRUE(compositor_->restart(why)) << why;
+        trace_ = dir_.file("trace.txt");
+        const std::string snapshot = dir_.file("end.png");
+        // Protected, so that the password can be changed (in its own
+        // directory: the saver that runs next closes on a key).
+        const std::string windows = dir_.file(c.key ? "protected" : "windows");
+        std::filesystem::create_directories(windows);
+        testing_support::writeFile(windows + "/control.ini",
+                                   c.key ? "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n" : "");
+        program_.emplace(
+            std::vector<std::string>{TALMIR_EXE, "--windir=" + windows, "--trace=" + trace_,
+                                     "--snapshot=" + snapshot, c.argument},
+            compositor_->clientEnvironment(), dir_.file("output.txt"));
+        if (c.key) {
+            ASSERT_TRUE(becomes(c.dialogs[0], 1)) << programOutput();
+            // The key reaches the dialog once the compositor has given it the
+            // keyboard, which the trace does not tell: it is pressed until then.
+            ASSERT_TRUE(within(10s,
+                               [&] {
+                                   xdotool({"key", c.key});
+                                   return within(1s, [&] { return traced(c.dialogs[1]) > 0; });
+                               }))
+                << programOutput() << compositor_->logs();
+        } else {
+            ASSERT_TRUE(within(10s, [&] { return showsSprites(capture(x_->get())); }))
+                << programOutput();
+        }
+        compositor_->kill();
+        expectEndForALostDisplay(snapshot);
+        ASSERT_TRUE(compositor_->restart(why)) << why;
+        expectAnimationThatClosesOnAKey(compositor_->clientEnvironment());
+    }
 }
 
 // Where SDL cannot make a window for the compositor (here: no OpenGL, which

@@ -421,29 +421,48 @@ std::unique_ptr<Compositor> Compositor::start(const XServer& server, int width, 
         return nullptr;
     }
     std::unique_ptr<Compositor> c(new Compositor);
+    c->weston_ = *weston;
+    c->display_ = server.display();
+    c->width_ = width;
+    c->height_ = height;
     c->socket_ = "talmir-test";
     // The runtime directory is the test's own, so its socket name is free.
     chmod(c->runtime_.path().c_str(), 0700);
-    c->process_.emplace(
-        std::vector<std::string>{*weston, "--backend=x11-backend.so", "--use-pixman",
-                                 "--socket=" + c->socket_, "--width=" + std::to_string(width),
-                                 "--height=" + std::to_string(height), "--idle-time=0",
+    if (!c->launch(why)) return nullptr;
+    return c;
+}
+
+bool Compositor::launch(std::string& why) {
+    process_.emplace(
+        std::vector<std::string>{weston_, "--backend=x11-backend.so", "--use-pixman",
+                                 "--socket=" + socket_, "--width=" + std::to_string(width_),
+                                 "--height=" + std::to_string(height_), "--idle-time=0",
                                  "--no-config"},
-        std::vector<std::string>{"DISPLAY=" + server.display(),
-                                 "XDG_RUNTIME_DIR=" + c->runtime_.path().string(),
-                                 "HOME=" + c->dir_.path().string()},
-        c->dir_.file("weston.txt"));
-    const std::string socket = c->runtime_.file(c->socket_);
-    if (!within(10s,
-                [&] { return !c->process_->running() || access(socket.c_str(), F_OK) == 0; }) ||
-        !c->process_->running()) {
-        why = "the compositor did not start: " + c->logs();
-        return nullptr;
+        std::vector<std::string>{"DISPLAY=" + display_,
+                                 "XDG_RUNTIME_DIR=" + runtime_.path().string(),
+                                 "HOME=" + dir_.path().string()},
+        dir_.file("weston.txt"));
+    const std::string socket = runtime_.file(socket_);
+    if (!within(10s, [&] { return !process_->running() || access(socket.c_str(), F_OK) == 0; }) ||
+        !process_->running()) {
+        why = "the compositor did not start: " + logs();
+        return false;
     }
     // Its output window is up once the server shows something of it.
-    XConnection x(server.display());
+    XConnection x(display_);
     within(10s, [&] { return x.get() && mappedTopLevels(x.get()).size() > 0; });
-    return c;
+    return true;
+}
+
+void Compositor::kill() {
+    if (process_) process_->kill();
+}
+
+bool Compositor::restart(std::string& why) {
+    kill();
+    // A killed compositor leaves its socket behind; its lock went with it.
+    unlink(runtime_.file(socket_).c_str());
+    return launch(why);
 }
 
 Compositor::~Compositor() {

@@ -198,9 +198,19 @@ public:
     // What a Wayland client of this compositor needs in its environment.
     std::vector<std::string> clientEnvironment() const;
     std::string logs() const;
+    // Ends the compositor at once, as a crash would, leaving its clients
+    // without their display.
+    void kill();
+    // Kills it if it runs and starts it again on the same socket.
+    bool restart(std::string& why);
 
 private:
     Compositor() = default;
+    bool launch(std::string& why);
+    std::string weston_;
+    std::string display_;
+    int width_ = 0;
+    int height_ = 0;
     testing_support::TempDir runtime_;
     testing_support::TempDir dir_;
     std::string socket_;
