@@ -140,4 +140,31 @@ TEST_F(WhenTheXDisplayFails, AProtectedSaverWhoseWindowIsTakenAwayCoversTheScree
     }
 }
 
+class ConfiguringWhenTheXDisplayFails : public OnXServer {};
+
+TEST_F(ConfiguringWhenTheXDisplayFails, ADestroyedWindowIsMadeAgainWithTheDialogInIt) {
+    startSaver({}, {}, {"/c"});
+    const std::string first = waitForWindow();
+    ASSERT_FALSE(first.empty()) << programOutput();
+    ASSERT_TRUE(becomes("template=2003", 1)) << programOutput();
+    {
+        XConnection x(display());
+        ASSERT_NE(x.get(), nullptr);
+        XDestroyWindow(x.get(), std::stoul(first));
+        XSync(x.get(), False);
+    }
+    std::string window;
+    EXPECT_TRUE(within(10s, [&] {
+        window = waitForWindow();
+        return !window.empty() && window != first;
+    })) << programOutput();
+    ASSERT_TRUE(program_->running()) << programOutput();
+    xdotool({"mousemove", "--window", window, "10", "10"});
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "Escape"});
+    const auto status = program_->waitFor(10s);
+    ASSERT_TRUE(status) << "the dialog in the new window did not take the key\n" << programOutput();
+    EXPECT_EQ(*status, 1) << programOutput();
+}
+
 }  // namespace
