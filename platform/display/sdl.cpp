@@ -645,6 +645,7 @@ void SdlBackend::remakeWindow() {
     x11::setWindowName(fresh, options_.title);
     const bool ownWay = x11_ != nullptr;
     x11_.reset();
+    x11::unmappedForSdl(window_);
     SDL_DestroyWindow(window_);  // what it asks about the old window fails, unheard
     window_ = fresh;
     if (ownWay) x11_ = x11::makePresenter(window_, screenWidth_, screenHeight_, scale_);

@@ -204,6 +204,19 @@ WindowChange handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message, 
     return hold == Hold::OnTopWithTheKeyboard ? holdOnTop(h, e) : WindowChange::Unchanged;
 }
 
+void unmappedForSdl(SDL_Window* window) {
+    const Handles h = handlesOf(window);
+    if (!h.display) return;
+    // Had SDL not waited for it, it finds no window of its own for the
+    // report later and passes it over.
+    XEvent e{};
+    e.xunmap.type = UnmapNotify;
+    e.xunmap.display = h.display;
+    e.xunmap.event = h.window;
+    e.xunmap.window = h.window;
+    XPutBackEvent(h.display, &e);
+}
+
 unsigned long windowOf(SDL_Window* window) {
     return handlesOf(window).window;
 }

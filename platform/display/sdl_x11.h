@@ -52,6 +52,11 @@ void watchSystemEvents();
 // keyboard.
 WindowChange handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message, Hold hold);
 
+// Before SDL_DestroyWindow on a window another client destroyed: SDL waits
+// for the unmapping of a window it takes down, which a destroyed window
+// never reports; SDL is handed that report itself so that it does not wait.
+void unmappedForSdl(SDL_Window* window);
+
 // The X window behind the SDL window (0: not on X), and the descriptor of
 // SDL's connection to its server (-1: none).
 unsigned long windowOf(SDL_Window* window);
