@@ -2,9 +2,10 @@
 
 #include <bit>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include "anim/compositing.h"
+#include "anim/random.h"
 
 int32_t clientWidth;
 int32_t clientHeight;
@@ -27,7 +28,7 @@ constexpr int16_t kSpeedIncrease = 2;
 constexpr int16_t kLaunchSpeed = 1;
 
 int16_t RandomDirection() {
-    return static_cast<int16_t>(std::rand() % kDirectionCount);
+    return static_cast<int16_t>(Random() % kDirectionCount);
 }
 
 int16_t Turned(int16_t direction, int16_t turn) {
