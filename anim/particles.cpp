@@ -1,6 +1,6 @@
 #include "anim/particles.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -19,7 +19,8 @@ namespace {
 
 // Two degrees with pi taken as 3.141592, the angle unit of the tables.
 constexpr double kRadiansPerStep = 3.141592 / 90.0;
-static_assert(std::bit_cast<uint64_t>(kRadiansPerStep) == 0x3FA1DF4663F11168);
+// The builtin behind std::bit_cast, which not every standard library has yet.
+static_assert(__builtin_bit_cast(uint64_t, kRadiansPerStep) == 0x3FA1DF4663F11168);
 constexpr double kTableAmplitude = 10.0;
 
 constexpr int16_t kParticleTurn = -3;
