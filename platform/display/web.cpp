@@ -1,7 +1,6 @@
 #include "display/web.h"
 
-#include <emscripten.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>

@@ -120,6 +120,8 @@ mergeInto(LibraryManager.library, {
     var height = HEAP32[heightOut >> 2] || Module['screenHeight'] || window.innerHeight;
     canvas.width = width;
     canvas.height = height;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
     talmirPage.canvas = canvas;
     talmirPage.context = canvas.getContext('2d', {alpha: false});
     talmirPage.fullScreen = !!document.fullscreenElement;
