@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
             form = static_cast<uint16_t>(form << 8 | static_cast<unsigned char>(r.bytes[1]));
         encodings.emplace_back(c, form);
     }
+    iconv_close(decoder);
+    iconv_close(encoder);
 
     FILE* out = std::fopen(argv[1], "w");
     if (!out) {
