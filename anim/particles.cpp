@@ -1,10 +1,11 @@
 #include "anim/particles.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include "anim/compositing.h"
+#include "anim/random.h"
 
 int32_t clientWidth;
 int32_t clientHeight;
@@ -18,7 +19,8 @@ namespace {
 
 // Two degrees with pi taken as 3.141592, the angle unit of the tables.
 constexpr double kRadiansPerStep = 3.141592 / 90.0;
-static_assert(std::bit_cast<uint64_t>(kRadiansPerStep) == 0x3FA1DF4663F11168);
+// The builtin behind std::bit_cast, which not every standard library has yet.
+static_assert(__builtin_bit_cast(uint64_t, kRadiansPerStep) == 0x3FA1DF4663F11168);
 constexpr double kTableAmplitude = 10.0;
 
 constexpr int16_t kParticleTurn = -3;
@@ -27,7 +29,7 @@ constexpr int16_t kSpeedIncrease = 2;
 constexpr int16_t kLaunchSpeed = 1;
 
 int16_t RandomDirection() {
-    return static_cast<int16_t>(std::rand() % kDirectionCount);
+    return static_cast<int16_t>(Random() % kDirectionCount);
 }
 
 int16_t Turned(int16_t direction, int16_t turn) {

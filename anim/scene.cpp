@@ -1,15 +1,15 @@
 #include "anim/scene.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "anim/compositing.h"
+#include "anim/random.h"
 
 Scene theScene;
 
 Scene::Scene() {
     timerId = 0;
-    std::srand(static_cast<uint16_t>(GetTickCount()));
+    SeedRandom(static_cast<uint16_t>(GetTickCount()));
     particles.reset(new (std::nothrow) Particle[kParticleCount]);
 }
 

@@ -11,6 +11,9 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-
                 # Without a plugin, libdecor draws no frame: the configuration
                 # window on Wayland would have no title bar and no close button.
                 libdecor-0-plugin-1-cairo)
+# The web build and its tests: the toolchain, node for the tests and the
+# headless runs, and the browser the page is tested in.
+WEB_PACKAGES=(emscripten nodejs chromium)
 # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 
@@ -42,4 +45,14 @@ talmir_build() {
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake -S "$TALMIR_ROOT" -B "$TALMIR_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$TALMIR_BUILD" -j"$(nproc)" "${targets[@]}"
+}
+
+# Builds the web version into $TALMIR_WEB_BUILD (default build-web/) with the
+# generated tables of the native build in $TALMIR_BUILD, which it builds first.
+TALMIR_WEB_BUILD=${TALMIR_WEB_BUILD:-$TALMIR_ROOT/build-web}
+talmir_build_web() {
+    talmir_build talmir
+    emcmake cmake -S "$TALMIR_ROOT" -B "$TALMIR_WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTALMIR_NATIVE_BUILD="$TALMIR_BUILD" >/dev/null
+    cmake --build "$TALMIR_WEB_BUILD" -j"$(nproc)"
 }

@@ -3,7 +3,7 @@
 # the animation (docs/animation.png), the unlock prompt and the wrong-password notice over the running animation
 # (docs/unlock-prompt.png, docs/wrong-password.png), and configuration mode's
 # settings dialog and change-password dialog (docs/settings.png,
-# docs/change-password.png).
+# docs/change-password.png); and the web build's page (docs/web-page.png).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 talmir_install "${BUILD_PACKAGES[@]}"
@@ -84,5 +84,9 @@ SCRIPT
 
 # 1: configuration mode ended, here by Cancel.
 run_headless 1 "the headless run of configuration mode" --windir="$work" /c
+# The page of the web build in headless Chromium, the saver running.
+talmir_install "${WEB_PACKAGES[@]}"
+talmir_build_web
+node "$TALMIR_ROOT/scripts/web_picture.js" "$TALMIR_WEB_BUILD" "$TALMIR_ROOT/docs/web-page.png"
 echo "Wrote in docs/: animation.png, unlock-prompt.png, wrong-password.png, settings.png," \
-    "change-password.png"
+    "change-password.png, web-page.png"

@@ -19,4 +19,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TALMIR_SOAK_MINUTES=10  # the hour-long soak, many times slower here
 export LSAN_OPTIONS=suppressions=$TALMIR_ROOT/scripts/lsan.supp:print_suppressions=0
 cd "$SANITIZE_BUILD"
-ctest --output-on-failure -j"$(nproc)" --timeout 900
+# The web tests compare another build with this one's program; the plain
+# suite runs them.
+ctest --output-on-failure -j"$(nproc)" --timeout 900 -LE web

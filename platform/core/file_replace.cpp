@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,7 +115,7 @@ std::string randomCopyName(const PathParts& parts) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char random[kCopyTagLength] = {};
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    if (::getentropy(random, sizeof random) != 0) {
         static unsigned counter = 0;
         const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
         for (size_t i = 0; i < sizeof random; ++i)

@@ -13,6 +13,9 @@
 #include "platform.h"
 #include "startup/command_line.h"
 #include "startup/run.h"
+#ifdef __EMSCRIPTEN__
+#include "display/web.h"
+#endif
 
 namespace {
 
@@ -24,25 +27,37 @@ startup::CommandLine& commandLine() {
 }
 
 bool displayReachable() {
+#ifdef __EMSCRIPTEN__
+    return display::webPageShown();
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(name); value && *value) return true;
     return false;
 }
 
-// Runs before the program's global objects are built (they take the
-// default, later priority). glibc hands the arguments to it as to main.
-__attribute__((constructor(101))) void readCommandLine(int argc, char** argv, char**) {
-    std::vector<std::string> words;
-    for (int i = 1; i < argc && argv[i]; ++i) words.emplace_back(argv[i]);
+void readCommandLine(const std::vector<std::string>& words) {
     startup::CommandLine& line = commandLine();
     line = startup::parseCommandLine(words, Config{}, displayReachable());
     if (line.error.empty() && line.action == startup::CommandLine::Action::Run)
         startup::startClock(line.config);
 }
 
-}  // namespace
+// Runs before the program's global objects are built (they take the
+// default, later priority). glibc hands the arguments to it as to main; on
+// the web they come from the page (or node's command line).
+#ifdef __EMSCRIPTEN__
+__attribute__((constructor(101))) void readCommandLineFirst() {
+    readCommandLine(display::webArguments());
+}
+#else
+__attribute__((constructor(101))) void readCommandLineFirst(int argc, char** argv, char**) {
+    std::vector<std::string> words;
+    for (int i = 1; i < argc && argv[i]; ++i) words.emplace_back(argv[i]);
+    readCommandLine(words);
+}
+#endif
 
-int main() {
+int runCommandLine() {
     const startup::CommandLine& line = commandLine();
     using Action = startup::CommandLine::Action;
     if (!line.error.empty()) {
@@ -60,4 +75,16 @@ int main() {
         return 0;
     }
     return startup::runProgram(line.config, line.argumentText, SaverWinMain);
+}
+
+}  // namespace
+
+int main() {
+    const int status = runCommandLine();
+#ifdef __EMSCRIPTEN__
+    // A run that waited was suspended and resumed by the page: main no longer
+    // returns to the caller that would end the program, so it ends here.
+    std::exit(status);
+#endif
+    return status;
 }

@@ -18,7 +18,11 @@
 #include "display/backend.h"
 #include "display/headless.h"
 #include "display/script.h"
+#ifdef __EMSCRIPTEN__
+#include "display/web.h"
+#else
 #include "display/sdl.h"
+#endif
 #include "gdi/screen.h"
 #include "gdi/state.h"
 #include "kernel/module.h"
@@ -106,7 +110,7 @@ void announceEndlessRun(const Config& config) {
 
 // The argument texts that start the saver itself; every other one opens its
 // configuration dialog, which the sdl backend shows in a normal window.
-bool startsTheSaver(const std::string& argumentText) {
+[[maybe_unused]] bool startsTheSaver(const std::string& argumentText) {
     for (const char* text : {"/s", "-s", "s"})
         if (lstrcmpi(argumentText.c_str(), text) == 0) return true;
     return false;
@@ -126,6 +130,16 @@ ScreenSize installBackend(const Config& config, const std::string& argumentText,
             endless ? Pace::RealTime : Pace::Immediate));
         return {config.screenWidth, config.screenHeight, ""};
     }
+#ifdef __EMSCRIPTEN__
+    // On the web the host's display is the page, which shows both modes alike.
+    (void)argumentText;
+    std::optional<display::WebScreen> size;
+    if (config.screenGiven) size = display::WebScreen{config.screenWidth, config.screenHeight};
+    display::WebStart web = display::startWebBackend(size, userInput());
+    if (!web.backend) throw CannotStart{"there is no page to show the screen in"};
+    display::installBackend(std::move(web.backend));
+    return {web.width, web.height, "web"};
+#else
     display::SdlOptions options;
     options.windowed = config.windowed || !startsTheSaver(argumentText);
     if (options.windowed || config.screenGiven) {
@@ -140,6 +154,7 @@ ScreenSize installBackend(const Config& config, const std::string& argumentText,
     if (!sdl.backend) throw CannotStart{};  // startSdlBackend has said why
     display::installBackend(std::move(sdl.backend));
     return {sdl.width, sdl.height, sdl.session};
+#endif
 }
 
 HINSTANCE previousInstance(const std::string& windowsDirectory, const std::string& session) {

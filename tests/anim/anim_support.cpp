@@ -95,8 +95,7 @@ ResourceScope::~ResourceScope() {
 
 }  // namespace anim_test
 
-#include <cstdlib>
-
+#include "anim/random.h"
 #include "anim/scene.h"
 #include "core/faults.h"
 #include "gdi/screen.h"
@@ -140,7 +139,7 @@ SceneWindow::SceneWindow(int width, int height, platform::DisplayKind kind, unsi
     windowClass.hInstance = kProgram;
     windowClass.lpszClassName = kClass;
     RegisterClass(&windowClass);
-    std::srand(seed);
+    SeedRandom(seed);
     window_ = CreateWindowEx(WS_EX_TOPMOST, kClass, "", WS_POPUP | WS_VISIBLE, 0, 0,
                              static_cast<int16_t>(width), static_cast<int16_t>(height), HWND{},
                              HMENU{}, kProgram, nullptr);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "anim/random.h"
 #include "anim_support.h"
 
 namespace {
@@ -19,12 +19,12 @@ const int kSineRuns[][2] = {
     {-6, 4}, {-5, 4}, {-4, 3}, {-3, 3}, {-2, 3}, {-1, 3}, {0, 2},
 };
 
-// The rand() values the motion will take next, without taking them.
+// The Random() values the motion will take next, without taking them.
 std::vector<int> NextDirections(int count, unsigned seed) {
-    std::srand(seed);
+    SeedRandom(seed);
     std::vector<int> values;
-    for (int i = 0; i < count; ++i) values.push_back(std::rand() % 180);
-    std::srand(seed);
+    for (int i = 0; i < count; ++i) values.push_back(Random() % 180);
+    SeedRandom(seed);
     return values;
 }
 
@@ -212,7 +212,7 @@ TEST_F(ParticlesTest, EmitterDirectionWrapsPastTheEndAtALaunch) {
     InitTrigTables(640, 480);
     Particle particles[kParticleCount];
     emitterDirection = 178;
-    std::srand(1);
+    SeedRandom(1);
     InitParticles(particles);
     EXPECT_EQ(emitterDirection, (178 + 36) % 180);
     ParkEmitter(3200, 2400, 178);

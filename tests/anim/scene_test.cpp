@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
+#include "anim/random.h"
 #include "anim_support.h"
 #include "core/clock.h"
 #include "core/faults.h"
@@ -74,11 +74,11 @@ protected:
 TEST_F(SceneTest, BuildingTakesSevenHeaderBlocksAndTheParticlesAndSeedsTheGenerator) {
     platform::clock().configure(platform::Clock::Mode::Virtual, 0x12345);
     size_t blocks = platform::testing::liveGlobalBlocks();
-    std::srand(0x2345);
-    int expected = std::rand();
+    SeedRandom(0x2345);
+    int expected = Random();
     {
         Scene scene;
-        EXPECT_EQ(std::rand(), expected) << "seeded with the tick count's low 16 bits";
+        EXPECT_EQ(Random(), expected) << "seeded with the tick count's low 16 bits";
         EXPECT_EQ(platform::testing::liveGlobalBlocks(), blocks + 7);
         for (const DibImage& frame : scene.frames) {
             EXPECT_NE(frame.headerBlock, HGLOBAL{});
