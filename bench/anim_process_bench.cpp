@@ -2,8 +2,11 @@
 //
 // SaverUnderXvfb: `talmir --backend=sdl /s` on a 1920 x 1080 X server for
 // 10 s. Reports the process's CPU time from getrusage against the time it
-// ran, the spacing of the frames as they reach the X server (a preloaded
-// shim notes each window-surface update), and the peak resident memory.
+// ran, the spacing of the frames as the X server draws them (DAMAGE events
+// on the root window, bench/server_side.h), and the peak resident memory.
+// A run in which the server draws fewer frames than a tenth of a second's
+// worth a second fails, and so does the program's exit status: a benchmark
+// that sees no frames measures nothing.
 //
 // SaverWithPromptUnderXvfb: the same with password protection on; a key at
 // 1 s opens the unlock prompt, which stays open over the animation until the
@@ -31,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "server_side.h"
 #include "support/control_ini.h"
 
 extern char** environ;
@@ -41,6 +45,17 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto kRunTime = 10s;
+// The animation's 20 frames a second, of which any run must see most.
+constexpr double kLeastFramesASecond = 10;
+
+// Set by a run that measured nothing; the program then fails.
+bool measurementFailed = false;
+
+void fail(benchmark::State& state, const char* why) {
+    std::fprintf(stderr, "error: %s\n", why);
+    measurementFailed = true;
+    state.SkipWithError(why);
+}
 
 std::optional<std::string> FindOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -118,56 +133,27 @@ private:
     std::string display_;
 };
 
-std::vector<long long> ReadStamps(const std::string& path) {
-    std::vector<long long> stamps;
-    std::ifstream in(path);
-    long long t;
-    while (in >> t) stamps.push_back(t);
-    return stamps;
-}
-
-// User and system time of a running process so far, in seconds.
-double ProcessCpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::vector<std::string> fields;
-    size_t at = close + 2;
-    while (at < text.size()) {
-        size_t end = text.find(' ', at);
-        fields.push_back(text.substr(at, end - at));
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    // Fields 14 and 15 of the file (utime, stime) in clock ticks.
-    if (fields.size() < 13) return 0;
-    return double(std::stoll(fields[11]) + std::stoll(fields[12])) / double(sysconf(_SC_CLK_TCK));
-}
-
-long long NowNs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-enum class Prompt { None, Open };
+enum class Prompt { Absent, Open };
 
 void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
     auto xvfb = FindOnPath("Xvfb");
     auto xdotool = FindOnPath("xdotool");
     if (!xvfb || !xdotool) {
-        state.SkipWithError("needs Xvfb and xdotool");
+        fail(state, "needs Xvfb and xdotool");
         return;
     }
     for (auto _ : state) {
         XServer server(*xvfb);
         if (server.display().empty()) {
-            state.SkipWithError("the X server did not start");
+            fail(state, "the X server did not start");
             return;
         }
         WorkDir dir;
-        std::string frames = dir.file("frames.txt");
+        server_side::FrameWatch watch(server.display());
+        if (!watch.watching()) {
+            fail(state, "the X server has no DAMAGE extension");
+            return;
+        }
         const std::vector<std::string> display = {"DISPLAY=" + server.display()};
         if (prompt == Prompt::Open) {
             std::filesystem::create_directories(dir.file("windows"));
@@ -175,10 +161,9 @@ void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
             std::ofstream(dir.file("windows") + "/control.ini", std::ios::binary)
                 << testing_support::controlIni("1", "h#R");
         }
-        long long started = NowNs();
+        long long started = server_side::nowNanoseconds();
         pid_t saver = Spawn({TALMIR_EXE, "--backend=sdl", "--windir=" + dir.file("windows"), "/s"},
-                            {"DISPLAY=" + server.display(), "LD_PRELOAD=" FRAME_CLOCK_SHIM,
-                             "TALMIR_FRAME_LOG=" + frames});
+                            {"DISPLAY=" + server.display()});
         if (prompt == Prompt::Open) {
             std::this_thread::sleep_for(1s);
             pid_t key = Spawn({*xdotool, "key", "a"}, display);
@@ -188,11 +173,11 @@ void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
             // The steady state: from 2 s in, when start-up is long over.
             std::this_thread::sleep_for(2s);
         }
-        double steadyFrom = ProcessCpuSeconds(saver);
-        long long steadyStart = NowNs();
+        const long long steadyFrom = server_side::runNanoseconds(saver);
+        long long steadyStart = server_side::nowNanoseconds();
         std::this_thread::sleep_for(kRunTime - 2s);
-        double steadyCpu = ProcessCpuSeconds(saver) - steadyFrom;
-        double steadyWall = double(NowNs() - steadyStart) / 1e9;
+        const double steadyCpu = double(server_side::runNanoseconds(saver) - steadyFrom) / 1e9;
+        double steadyWall = double(server_side::nowNanoseconds() - steadyStart) / 1e9;
         auto runTool = [&](const std::vector<std::string>& words) {
             std::vector<std::string> argv{*xdotool};
             argv.insert(argv.end(), words.begin(), words.end());
@@ -202,7 +187,7 @@ void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
         if (prompt == Prompt::Open) {
             // Still running: the key opened the prompt rather than closing the saver.
             if (waitpid(saver, nullptr, WNOHANG) != 0) {
-                state.SkipWithError("the saver closed without a prompt");
+                fail(state, "the saver closed without a prompt");
                 return;
             }
             runTool({"type", "--delay", "30", "k9!"});
@@ -218,16 +203,20 @@ void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
             if (SteadyClock::now() > deadline) {
                 kill(saver, SIGKILL);
                 wait4(saver, &status, 0, &usage);
-                state.SkipWithError("the saver did not close");
+                fail(state, "the saver did not close");
                 return;
             }
             std::this_thread::sleep_for(10ms);
         }
-        long long ended = NowNs();
+        long long ended = server_side::nowNanoseconds();
 
-        std::vector<long long> stamps = ReadStamps(frames);
-        if (stamps.size() < 3) {
-            state.SkipWithError("no frames reached the X server");
+        // Frames from the saver's first drawing to its exit; the server
+        // draws the desktop again after it, and that is not a frame.
+        std::vector<long long> stamps = watch.frames();
+        while (!stamps.empty() && stamps.back() > ended - 100'000'000LL) stamps.pop_back();
+        const double seconds = double(ended - started) / 1e9;
+        if (double(stamps.size()) < kLeastFramesASecond * seconds) {
+            fail(state, "too few frames reached the X server");
             return;
         }
         // Intervals between frames, leaving out the first second of start-up.
@@ -257,7 +246,7 @@ void RunSaverUnderXvfb(benchmark::State& state, Prompt prompt) {
 }
 
 void SaverUnderXvfb(benchmark::State& state) {
-    RunSaverUnderXvfb(state, Prompt::None);
+    RunSaverUnderXvfb(state, Prompt::Absent);
 }
 
 void SaverWithPromptUnderXvfb(benchmark::State& state) {
@@ -283,3 +272,11 @@ BENCHMARK(StartToFirstFrameHeadless)
     ->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return measurementFailed ? 1 : 0;
+}

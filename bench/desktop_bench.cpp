@@ -9,10 +9,23 @@
 // saver is ended with SIGTERM and the desktop must show again before the
 // next start. `bare` runs on the server alone, `windowManager` under openbox.
 //
-// CpuUnderXByScreen: the running saver's share of one core on a 1080p Xvfb
-// and on a 4K one (where it shows each pixel as 2 x 2), interleaved, and the
-// X server's over the same time (the counters ending in _server), since
-// the enlarging is the server's work.
+// CpuBesidePeers: the running saver's share of one core and the X server's
+// (the scheduler's run time of all their threads, bench/server_side.h), side
+// by side with peers measured in the same run: the floor of the saver's
+// design (bench/floor/shm_floor.cpp, the same areas written with streaming
+// stores and put through shared memory) and, where Debian's screen-saver
+// hacks are installed, a few of the lightest of them at their defaults, each
+// in a full-screen window of the benchmark's own. Cases: the saver at
+// 1920 x 1080 on the palette and the true-colour display, at 3840 x 2160
+// (each pixel shown as 2 x 2, the server enlarging), the floor at both sizes,
+// the hacks at 1080p. Every case runs on a new Xvfb for 2 s, then is measured
+// for 8 s; the rounds run the cases in a different order each, so that the
+// machine's load falls on all of them alike. The counters are medians over
+// the rounds (_own, _server, _sum); a case whose server drew too few frames
+// (DAMAGE) fails the benchmark instead of measuring an idle program.
+// TALMIR_BENCH_HACKS (names, separated by spaces) replaces the hacks' list;
+// TALMIR_BENCH_OTHER names another build of the program, whose saver cases
+// run beside this one's (other_...), to compare two builds in one run.
 //
 // CpuUnderWayland: the running saver's share of one core under a Wayland
 // compositor (weston, software rendered, its 1920 x 1080 output shown in
@@ -29,11 +42,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "server_side.h"
 #include "x_host.h"
 
 namespace {
@@ -153,52 +171,164 @@ double cpuSeconds(pid_t pid) {
     return double(std::stoll(fields[13]) + std::stoll(fields[14])) / double(sysconf(_SC_CLK_TCK));
 }
 
-struct CpuShares {
-    double saver = -1;   // percent of one core; -1 when the saver ended early
-    double server = -1;  // the X server's over the same time
+constexpr auto kWarmUp = 2s;
+constexpr auto kMeasured = 8s;
+constexpr int kRounds = 3;
+const char kHackFolder[] = "/usr/libexec/xscreensaver/";
+
+// A program measured on a server of its own.
+struct Case {
+    enum class Kind { Saver, Floor, Hack };
+    std::string name;
+    Kind kind;
+    int width;
+    int height;
+    std::vector<std::string> arguments;  // after the program's path
+    std::string program = TALMIR_EXE;    // the saver's
 };
 
-// The steady shares of one core while the saver runs `argv` on `server`
-// for 8 s after its first 2 s.
-CpuShares steadyCpuPercent(const XServer& server, const std::vector<std::string>& argv) {
-    Child saver(argv, {"DISPLAY=" + server.display()});
-    std::this_thread::sleep_for(2s);
-    const double from = cpuSeconds(saver.pid());
-    const double serverFrom = cpuSeconds(server.pid());
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(8s);
-    const double used = cpuSeconds(saver.pid()) - from;
-    const double serverUsed = cpuSeconds(server.pid()) - serverFrom;
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const bool ran = saver.running();
-    saver.stop(2s);
-    if (!ran) return {};
-    return {100.0 * used / wall, 100.0 * serverUsed / wall};
-}
+struct Shares {
+    double own = 0;
+    double server = 0;
+    size_t frames = 0;
+};
 
-// The same saver on a 1080p screen and on a 4K one with its default scale
-// of 2, interleaved.
-void CpuUnderXByScreen(benchmark::State& state) {
-    std::string why;
-    auto fullHd = XServer::start({1920, 1080, {}}, why);
-    auto uhd = fullHd ? XServer::start({3840, 2160, {}}, why) : nullptr;
-    if (!uhd) {
-        state.SkipWithError(why.c_str());
-        return;
+// Runs `c` on a new server: 2 s to settle, then 8 s measured. Empty `why`
+// when it ran throughout.
+Shares measure(const Case& c, const std::string& windir, std::string& why) {
+    auto server = XServer::start({c.width, c.height, {}}, why);
+    if (!server) return {};
+    server_side::FrameWatch watch(server->display());
+    if (!watch.watching()) {
+        why = "the X server has no DAMAGE extension";
+        return {};
     }
-    testing_support::TempDir dir;
-    const std::vector<std::string> argv{TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"};
-    for (auto _ : state) {
-        for (int round = 1; round <= 3; ++round) {
-            const std::string n = std::to_string(round);
-            const CpuShares low = steadyCpuPercent(*fullHd, argv);
-            const CpuShares high = steadyCpuPercent(*uhd, argv);
-            state.counters["1080p_" + n] = low.saver;
-            state.counters["1080p_" + n + "_server"] = low.server;
-            state.counters["4Kscale2_" + n] = high.saver;
-            state.counters["4Kscale2_" + n + "_server"] = high.server;
+    XConnection x(server->display());
+    // A hack draws into a window that the benchmark gives it, over the screen.
+    std::optional<TestWindow> pane;
+    std::vector<std::string> argv;
+    switch (c.kind) {
+        case Case::Kind::Saver:
+            argv = {c.program, "--windir=" + windir};
+            break;
+        case Case::Kind::Floor:
+            argv = {SHM_FLOOR_EXE};
+            break;
+        case Case::Kind::Hack: {
+            pane.emplace(x.get(), 0, 0, c.width, c.height, 0, "hack",
+                         TestWindow::Managed::NotAtAll);
+            pane->map();
+            XSync(x.get(), False);
+            char id[32];
+            std::snprintf(id, sizeof id, "0x%lx", pane->id());
+            argv = {kHackFolder + c.name.substr(c.name.find('_') + 1), "-window-id", id};
+            break;
         }
     }
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    Child program(argv, {"DISPLAY=" + server->display()});
+    std::this_thread::sleep_for(kWarmUp);
+    const long long from = server_side::nowNanoseconds();
+    const server_side::CpuSpan span({program.pid(), server->pid()});
+    std::this_thread::sleep_for(kMeasured);
+    const std::vector<double> shares = span.percents();
+    const size_t frames = watch.framesBetween(from, server_side::nowNanoseconds());
+    if (!program.running()) {
+        why = c.name + " ended early";
+        return {};
+    }
+    program.stop(2s);
+    // The saver and the floor draw 20 frames a second; a hack at its own
+    // pace, but it must draw.
+    const size_t least = c.kind == Case::Kind::Hack ? 1 : 10 * size_t(kMeasured / 1s);
+    if (frames < least) {
+        why = c.name + ": " + std::to_string(frames) + " frames reached the X server";
+        return {};
+    }
+    return {shares[0], shares[1], frames};
+}
+
+std::vector<std::string> hackNames() {
+    std::vector<std::string> names;
+    const char* chosen = std::getenv("TALMIR_BENCH_HACKS");
+    // The lightest at their defaults in a survey of the hacks that draw
+    // with the server's own requests, on this machine at 1080p.
+    std::istringstream words(chosen ? chosen : "rorschach apollonian sierpinski deco");
+    for (std::string name; words >> name;)
+        if (access((kHackFolder + name).c_str(), X_OK) == 0) names.push_back(name);
+    return names;
+}
+
+double loadAverage() {
+    std::istringstream in(testing_support::readFile("/proc/loadavg"));
+    double one = -1;
+    in >> one;
+    return one;
+}
+
+void CpuBesidePeers(benchmark::State& state) {
+    testing_support::TempDir dir;
+    std::vector<Case> cases = {
+        {"saver_1080p", Case::Kind::Saver, 1920, 1080, {"/s"}},
+        {"saverTrueColour_1080p", Case::Kind::Saver, 1920, 1080, {"--display=truecolor", "/s"}},
+        {"saver_4Kscale2", Case::Kind::Saver, 3840, 2160, {"/s"}},
+        {"floor_1080p", Case::Kind::Floor, 1920, 1080, {}},
+        {"floor_4Kscale2", Case::Kind::Floor, 3840, 2160, {"--scale=2"}},
+    };
+    if (const char* other = std::getenv("TALMIR_BENCH_OTHER"))
+        for (size_t k = 0; k < 3; ++k) {
+            Case c = cases[k];
+            c.name = "other" + c.name.substr(5);
+            c.program = other;
+            cases.push_back(c);
+        }
+    for (const std::string& hack : hackNames())
+        cases.push_back({"hack_" + hack, Case::Kind::Hack, 1920, 1080, {}});
+    std::map<std::string, std::vector<Shares>> results;
+    std::vector<double> loads;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            loads.push_back(loadAverage());
+            for (size_t k = 0; k < cases.size(); ++k) {
+                // Each round starts one case further on, and every other
+                // round goes backwards.
+                const size_t step = (k + size_t(round) * 2) % cases.size();
+                const Case& c = cases[round % 2 ? cases.size() - 1 - step : step];
+                std::string why;
+                const Shares shares = measure(c, dir.file("windows"), why);
+                if (!why.empty()) {
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+                results[c.name].push_back(shares);
+                std::fprintf(stderr, "round %d %-24s own %.2f %% server %.2f %% frames %zu\n",
+                             round + 1, c.name.c_str(), shares.own, shares.server, shares.frames);
+            }
+        }
+    }
+    std::string lightest;
+    double lightestSum = 1e9;
+    for (const auto& [name, runs] : results) {
+        std::vector<double> own, server, sum;
+        for (const Shares& s : runs) {
+            own.push_back(s.own);
+            server.push_back(s.server);
+            sum.push_back(s.own + s.server);
+        }
+        const double median = server_side::median(sum);
+        state.counters[name + "_own"] = server_side::median(own);
+        state.counters[name + "_server"] = server_side::median(server);
+        state.counters[name + "_sum"] = median;
+        if (name.rfind("hack_", 0) == 0 && median < lightestSum) {
+            lightestSum = median;
+            lightest = name;
+        }
+    }
+    if (!lightest.empty()) {
+        state.counters["lightestHack_sum"] = lightestSum;
+        state.SetLabel("lightest hack: " + lightest.substr(5));
+    }
+    state.counters["loadAverage"] = server_side::median(loads);
 }
 
 void CpuUnderWayland(benchmark::State& state) {
@@ -231,7 +361,7 @@ void CpuUnderWayland(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(ExecToCovered, bare, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExecToCovered, windowManager, true)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(CpuUnderXByScreen)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(CpuBesidePeers)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(CpuUnderWayland)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

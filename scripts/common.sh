@@ -6,8 +6,9 @@ TALMIR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TALMIR_BUILD=${TALMIR_BUILD:-$TALMIR_ROOT/build}
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libxext-dev
-                libxrender-dev libwayland-dev libpng-dev binutils-mingw-w64-i686 unifont googletest
-                libgtest-dev libbenchmark-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev
+                libxrender-dev libxdamage-dev libwayland-dev libpng-dev binutils-mingw-w64-i686
+                unifont googletest libgtest-dev libbenchmark-dev libxkbcommon-dev
+                libxkbcommon-x11-dev libxcb-xkb-dev
                 # Without a plugin, libdecor draws no frame: the configuration
                 # window on Wayland would have no title bar and no close button.
                 libdecor-0-plugin-1-cairo)

@@ -1,6 +1,7 @@
 #include "display/x11_present.h"
 
 // Before Xlib, whose macros (TrueColor, None...) would clash with its names.
+#include "display/changed_copy.h"
 #include "gdi/screen.h"
 
 #include <X11/Xlib.h>
@@ -69,11 +70,20 @@ bool hasScalingRender(Display* display) {
     return major > 0 || minor >= 6;  // picture transforms and filters
 }
 
+// What one more rectangle costs the server beyond its pixels (a request
+// read, checked and set up, and at a larger scale a composite too), as
+// screen pixels of the same cost: two changed parts of a frame go as one
+// rectangle when the pixels between cost less than this.
+int showCost(int scale) {
+    constexpr int kPutCost = 2048;
+    return std::max(kPutCost / (scale * scale), 256);
+}
+
 class ShmPresenter final : public Presenter {
 public:
     // `display`: a connection of the presenter's own, which it closes.
     ShmPresenter(Display* display, Window window, int scale)
-        : display_(display), window_(window), scale_(scale) {}
+        : display_(display), window_(window), scale_(scale), changed_(showCost(scale)) {}
     ~ShmPresenter() override;
 
     bool setUp(const XWindowAttributes& window, int width, int height);
@@ -83,6 +93,7 @@ public:
 
 private:
     void waitUntilIdle();
+    void writeWholeAreas(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole);
     void blackenBeyond(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
 
     Display* display_;
@@ -99,6 +110,12 @@ private:
     // The last put that reads the image (0: none yet); requests are done in
     // order, so once it is done so are all before it.
     unsigned long awaitedSerial_ = 0;
+    // Above scale 1 the image holds what the window shows, and a frame
+    // writes and sends only what differs from it: each pixel sent costs
+    // the server scale x scale pixels to write, far more than finding it
+    // costs here. At scale 1 finding costs about what it saves the server,
+    // and the areas go whole.
+    ChangedCopy changed_;
     std::vector<Rect> areas_;  // reused every frame
 };
 
@@ -204,28 +221,41 @@ void ShmPresenter::blackenBeyond(int screenWidth, int screenHeight, int windowWi
                        static_cast<unsigned>(windowHeight - shownHeight));
 }
 
-void ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
-                           int windowWidth, int windowHeight) {
-    const Rect bounds = intersect(screen.bounds(), Rect{0, 0, image_->width, image_->height});
+void ShmPresenter::writeWholeAreas(const gdi::Screen& screen, const std::vector<Rect>& areas,
+                                   bool whole) {
+    const Rect bounds = screen.bounds();
     areas_.clear();
-    if (whole) {
-        if (!bounds.empty()) areas_.push_back(bounds);
-    } else {
+    if (whole) areas_.push_back(bounds);
+    if (!whole)
         for (const Rect& r : areas) {
             const Rect area = intersect(r, bounds);
             if (!area.empty()) areas_.push_back(area);
         }
-    }
-    if (whole) blackenBeyond(bounds.width(), bounds.height(), windowWidth, windowHeight);
-    if (areas_.empty()) {
-        XFlush(display_);
-        return;
-    }
-    waitUntilIdle();  // the server may still be reading the last frame's pixels
     auto* pixels = reinterpret_cast<uint32_t*>(image_->data);
     const int pitch = image_->bytes_per_line / 4;
     for (const Rect& a : areas_)
         screen.readRgbForHost(a, pixels + static_cast<size_t>(a.top) * pitch + a.left, pitch);
+}
+
+void ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
+                           int windowWidth, int windowHeight) {
+    // The image is the screen's size; a screen of another size is not shown.
+    if (screen.width() != image_->width || screen.height() != image_->height) return;
+    if (whole) blackenBeyond(screen.width(), screen.height(), windowWidth, windowHeight);
+    if (areas.empty() && !whole) {
+        XFlush(display_);
+        return;
+    }
+    waitUntilIdle();  // the server may still be reading the last frame's pixels
+    if (scale_ == 1) {
+        writeWholeAreas(screen, areas, whole);
+    } else {
+        // Whole: the window may hold anything, so everything is sent again,
+        // though the image may be up to date.
+        const auto scope = whole ? ChangedCopy::Scope::Everything : ChangedCopy::Scope::Changes;
+        changed_.copy(screen, reinterpret_cast<uint32_t*>(image_->data), image_->bytes_per_line / 4,
+                      areas, scope, areas_);
+    }
     for (size_t i = 0; i < areas_.size(); ++i) {
         const Rect& a = areas_[i];
         const bool last = i + 1 == areas_.size();

@@ -53,6 +53,24 @@ void RgbLookup::translateForHost(const uint8_t* src, uint32_t* dst, int count) c
 #endif
 }
 
+void RgbLookup::copyForHost(const uint32_t* src, uint32_t* dst, int count) {
+#if defined(__x86_64__)
+    constexpr int kLinePixels = 16;
+    int x = 0;
+    while (x < count && reinterpret_cast<uintptr_t>(dst + x) % 64 != 0) {
+        dst[x] = src[x];
+        ++x;
+    }
+    for (; x + kLinePixels <= count; x += kLinePixels)
+        for (int i = x; i < x + kLinePixels; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    for (; x < count; ++x) dst[x] = src[x];
+#else
+    std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(uint32_t));
+#endif
+}
+
 void RgbLookup::prepareHostRow(const uint32_t* dst, int count) {
     if (count <= 0) return;
 #if defined(__x86_64__)

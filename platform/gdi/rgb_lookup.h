@@ -29,6 +29,9 @@ public:
     // to be fetched for writing, a few rows before translateForHost writes
     // them: those take ordinary stores, and the other process has read them
     // since they were last written, so each store would wait for its line.
+    // Copies pixels into another process's image as translateForHost
+    // writes them (the true-colour screen's way).
+    static void copyForHost(const uint32_t* src, uint32_t* dst, int count);
     static void prepareHostRow(const uint32_t* dst, int count);
     static void finishHostWrites();
 

@@ -73,20 +73,20 @@ void Screen::readRgb(const Rect& wanted, uint32_t* dst, int pitch) const {
 
 void Screen::readRgbForHost(const Rect& wanted, uint32_t* dst, int pitch) const {
     const Rect part = intersect(wanted, bounds());
-    if (part.empty() || !hasPalette()) {
-        readRgb(wanted, dst, pitch);
-        return;
-    }
+    if (part.empty()) return;
     dst += static_cast<ptrdiff_t>(part.top - wanted.top) * pitch + (part.left - wanted.left);
-    const RgbLookup& lookup = paletteLookup();
     // Two rows ahead: time for a line to come from the cache of the core
     // that read it, and little for it to be pushed out again before use.
     constexpr int kRowsAhead = 2;
     const int width = part.width();
+    const RgbLookup* lookup = hasPalette() ? &paletteLookup() : nullptr;
     for (int y = part.top; y < part.bottom; ++y, dst += pitch) {
         if (y + kRowsAhead < part.bottom)
             RgbLookup::prepareHostRow(dst + kRowsAhead * static_cast<ptrdiff_t>(pitch), width);
-        lookup.translateForHost(indexRow(y) + part.left, dst, width);
+        if (lookup)
+            lookup->translateForHost(indexRow(y) + part.left, dst, width);
+        else
+            RgbLookup::copyForHost(rgbRow(y) + part.left, dst, width);
     }
     RgbLookup::finishHostWrites();
 }

@@ -31,6 +31,9 @@ public:
     // The same into a window's image, which another process reads next
     // (see RgbLookup::translateForHost).
     void readRgbForHost(const Rect& area, uint32_t* dst, int pitch) const;
+    // The system palette as pixels, refreshed when its generation changes
+    // (palette device).
+    const RgbLookup& paletteLookup() const;
 
     // Dirty areas, clipped to the screen. Areas that meet are merged when
     // their bounding box is no larger than the two of them; past 64 areas the
@@ -46,8 +49,6 @@ public:
 private:
     ColourTable systemPalette_;
     std::vector<Rect> dirty_;
-    // The system palette as pixels, refreshed when its generation changes.
-    const RgbLookup& paletteLookup() const;
     mutable RgbLookup paletteLookup_;
     mutable uint32_t paletteLookupGeneration_ = 0;
 };

@@ -192,6 +192,74 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
     }
 }
 
+// Sprites moving over black, as the saver's are: each frame marks the box of
+// a sprite's old and new place, in which most pixels keep what they held,
+// so above scale 1 only a part of each box is written and sent. After many
+// frames the window must still show exactly the screen.
+void moveSprites(Screen& screen, std::vector<Rect>& sprites, int frame) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        Rect& s = sprites[i];
+        const Rect old = s;
+        const int dx = static_cast<int>(i % 3) + 2;
+        const int dy = static_cast<int>(i % 2) + 1;
+        s = s.offset(dx, dy);
+        if (s.right > screen.width()) s = s.offset(-s.left, 0);
+        if (s.bottom > screen.height()) s = s.offset(0, -s.top);
+        for (int y = old.top; y < old.bottom; ++y)
+            for (int x = old.left; x < old.right; ++x)
+                if (screen.hasPalette())
+                    screen.indexRow(y)[x] = 0;
+                else
+                    screen.rgbRow(y)[x] = 0;
+        // A pattern that moves with the sprite and changes with the frame.
+        for (int y = s.top; y < s.bottom; ++y)
+            for (int x = s.left; x < s.right; ++x) {
+                const uint32_t v = ((x - s.left) / 4 + (y - s.top) / 3 + frame / 5 + i) % 7;
+                if (screen.hasPalette())
+                    screen.indexRow(y)[x] = static_cast<uint8_t>(v * 30 + 10);
+                else
+                    screen.rgbRow(y)[x] = v * 0x251307 + 0x102030;
+            }
+        screen.markDirty(boundingBox(old, s));
+    }
+}
+
+TEST_F(PresenterOnX, AfterManyFramesOfMovingSpritesTheWindowShowsTheScreen) {
+    for (int scale : {1, 2})
+        for (platform::DisplayKind kind :
+             {platform::DisplayKind::Palette, platform::DisplayKind::TrueColor}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) +
+                         (kind == platform::DisplayKind::Palette ? ", palette" : ", true colour"));
+            const int width = 640 / scale;
+            const int height = 480 / scale;
+            Pane window(x_->get(), width * scale, height * scale, false);
+            Screen screen(width, height, kind);
+            auto presenter = Presenter::create(x_->get(), window.id(), width, height, scale);
+            ASSERT_NE(presenter, nullptr);
+            std::vector<Rect> dirty;
+            presenter->present(screen, dirty, true, width * scale, height * scale);
+            std::vector<Rect> sprites;
+            for (int i = 0; i < 6; ++i)
+                sprites.push_back(Rect{i * 47 % width, i * 31 % height, 0, 0});
+            for (Rect& s : sprites) s = {s.left, s.top, s.left + 40, s.top + 30};
+            for (int frame = 1; frame <= 240; ++frame) {
+                moveSprites(screen, sprites, frame);
+                // Halfway, a new palette: every pixel's colour changes.
+                if (frame == 120 && screen.hasPalette()) {
+                    PALETTEENTRY* palette = screen.systemPaletteForUpdate();
+                    for (int i = 0; i < 256; ++i)
+                        palette[i] = {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i), 0};
+                }
+                screen.takeDirty(dirty);
+                presenter->present(screen, dirty, false, 0, 0);
+                if (frame % 80 != 0) continue;
+                ASSERT_TRUE(becomesIdle(*presenter));
+                EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, scale), "")
+                    << "frame " << frame;
+            }
+        }
+}
+
 // The window is exposed (say): the caller asks for everything again, and the
 // screen shows whole though no area changed.
 TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {

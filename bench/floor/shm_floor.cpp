@@ -1,0 +1,206 @@
+// The floor the saver's design stands on, for the CPU benchmarks: a program
+// that does nothing but what the saver's presentation does at the least, so
+// that its share and the X server's show what the design costs by itself.
+//
+// A window over the whole screen, twelve boxes of a sprite's size moving at a
+// sprite's speed, 20 frames a second. Each frame writes every box's bounding
+// box of its old and new place (the area the saver marks dirty) into one
+// shared-memory image of the screen's size, whole 64-byte lines with
+// streaming stores, and puts those areas; at a scale above 1 into a server
+// pixmap that the server draws into the window enlarged, as the saver does.
+// The last put asks for a completion, and the next frame waits for it only
+// if it has not come. Ends on SIGTERM.
+//
+// shm_floor [--scale=N]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <immintrin.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBoxes = 12;
+constexpr int kBoxWidth = 130;
+constexpr int kBoxHeight = 150;
+constexpr long kFrameNs = 50'000'000;
+
+struct Box {
+    int x, y, dx, dy;
+    uint32_t colour;
+};
+
+struct Area {
+    int left, top, right, bottom;
+};
+
+// One row of an area: the pixels inside `box` take its colour, the rest
+// black, whole lines with streaming stores.
+void writeRow(uint32_t* row, int left, int right, int boxLeft, int boxRight, uint32_t colour) {
+    auto value = [&](int x) { return x >= boxLeft && x < boxRight ? colour : 0u; };
+    int x = left;
+    for (; x < right && reinterpret_cast<uintptr_t>(row + x) % 64 != 0; ++x) row[x] = value(x);
+    for (; x + 16 <= right; x += 16)
+        for (int i = x; i < x + 16; i += 2) {
+            const uint64_t two = value(i) | uint64_t(value(i + 1)) << 32;
+            _mm_stream_si64(reinterpret_cast<long long*>(row + i), static_cast<long long>(two));
+        }
+    for (; x < right; ++x) row[x] = value(x);
+}
+
+class Floor {
+public:
+    bool open(int scale);
+    void run();
+
+private:
+    void frame();
+    void put(const Area& a, bool last);
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    int scale_ = 1;
+    int width_ = 0;  // the screen's, before enlarging
+    int height_ = 0;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo shm_{};
+    GC gc_ = nullptr;
+    Drawable putTarget_ = 0;
+    Picture source_ = 0;
+    Picture target_ = 0;
+    unsigned long awaited_ = 0;
+    std::vector<Box> boxes_;
+};
+
+bool Floor::open(int scale) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_ || !XShmQueryExtension(display_)) return false;
+    scale_ = scale;
+    const int screen = DefaultScreen(display_);
+    const int hostWidth = DisplayWidth(display_, screen);
+    const int hostHeight = DisplayHeight(display_, screen);
+    width_ = hostWidth / scale;
+    height_ = hostHeight / scale;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0;
+    Visual* visual = DefaultVisual(display_, screen);
+    window_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, hostWidth, hostHeight, 0,
+                            24, InputOutput, visual, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display_, window_);
+    image_ = XShmCreateImage(display_, visual, 24, ZPixmap, nullptr, &shm_, width_, height_);
+    if (!image_ || image_->bits_per_pixel != 32) return false;
+    shm_.shmid = shmget(IPC_PRIVATE, size_t(image_->bytes_per_line) * height_, IPC_CREAT | 0600);
+    shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+    shm_.readOnly = True;
+    if (!XShmAttach(display_, &shm_)) return false;
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    putTarget_ = window_;
+    if (scale > 1) {
+        XRenderPictFormat* format = XRenderFindVisualFormat(display_, visual);
+        const Pixmap pixmap = XCreatePixmap(display_, window_, width_, height_, 24);
+        source_ = XRenderCreatePicture(display_, pixmap, format, 0, nullptr);
+        target_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
+        XTransform transform{};
+        transform.matrix[0][0] = transform.matrix[1][1] = (1 << 16) / scale;
+        transform.matrix[2][2] = 1 << 16;
+        XRenderSetPictureTransform(display_, source_, &transform);
+        XRenderSetPictureFilter(display_, source_, FilterNearest, nullptr, 0);
+        putTarget_ = pixmap;
+    }
+    XSync(display_, False);
+    shmctl(shm_.shmid, IPC_RMID, nullptr);
+    std::memset(image_->data, 0, size_t(image_->bytes_per_line) * height_);
+    for (int i = 0; i < kBoxes; ++i)
+        boxes_.push_back({(i * 331) % (width_ - kBoxWidth), (i * 197) % (height_ - kBoxHeight),
+                          7 + i % 5, 5 + i % 4, 0x204080u + 0x0b1703u * unsigned(i)});
+    return true;
+}
+
+void Floor::put(const Area& a, bool last) {
+    if (last) awaited_ = NextRequest(display_);
+    XShmPutImage(display_, putTarget_, gc_, image_, a.left, a.top, a.left, a.top,
+                 unsigned(a.right - a.left), unsigned(a.bottom - a.top), last);
+    if (scale_ > 1) {
+        const int n = scale_;
+        XRenderComposite(display_, PictOpSrc, source_, 0, target_, a.left * n, a.top * n, 0, 0,
+                         a.left * n, a.top * n, unsigned((a.right - a.left) * n),
+                         unsigned((a.bottom - a.top) * n));
+    }
+}
+
+void Floor::frame() {
+    if (LastKnownRequestProcessed(display_) < awaited_) {
+        XEvent event;
+        while (XEventsQueued(display_, QueuedAlready) > 0) XNextEvent(display_, &event);
+        XEventsQueued(display_, QueuedAfterReading);
+        if (LastKnownRequestProcessed(display_) < awaited_) XSync(display_, False);
+    }
+    auto* pixels = reinterpret_cast<uint32_t*>(image_->data);
+    const int pitch = image_->bytes_per_line / 4;
+    std::vector<Area> areas;
+    for (Box& b : boxes_) {
+        const Area old{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
+        if (b.x + b.dx < 0 || b.x + b.dx + kBoxWidth > width_) b.dx = -b.dx;
+        if (b.y + b.dy < 0 || b.y + b.dy + kBoxHeight > height_) b.dy = -b.dy;
+        b.x += b.dx;
+        b.y += b.dy;
+        const Area now{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
+        const Area both{std::min(old.left, now.left), std::min(old.top, now.top),
+                        std::max(old.right, now.right), std::max(old.bottom, now.bottom)};
+        for (int y = both.top; y < both.bottom; ++y) {
+            const bool inside = y >= now.top && y < now.bottom;
+            writeRow(pixels + size_t(y) * pitch, both.left, both.right, inside ? now.left : 0,
+                     inside ? now.right : 0, b.colour);
+        }
+        areas.push_back(both);
+    }
+    _mm_sfence();
+    for (size_t i = 0; i < areas.size(); ++i) put(areas[i], i + 1 == areas.size());
+    XFlush(display_);
+}
+
+void Floor::run() {
+    timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    for (;;) {
+        next.tv_nsec += kFrameNs;
+        if (next.tv_nsec >= 1'000'000'000) {
+            next.tv_nsec -= 1'000'000'000;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        frame();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int scale = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--scale=", 0) != 0 || std::atoi(a.c_str() + 8) < 1) {
+            std::fprintf(stderr, "usage: shm_floor [--scale=N]\n");
+            return 2;
+        }
+        scale = std::atoi(a.c_str() + 8);
+    }
+    Floor floor;
+    if (!floor.open(scale)) {
+        std::fprintf(stderr, "shm_floor: no shared-memory image on this display\n");
+        return 1;
+    }
+    floor.run();
+}
