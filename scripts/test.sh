@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 TEST_PACKAGES=(xvfb xdotool x11-utils libx11-dev libxfixes-dev libxext-dev openbox weston x11-xserver-utils
                xserver-xorg-core xserver-xorg-video-dummy
-               desktop-file-utils libxml2-utils groff-base x11-xkb-utils xkb-data)
+               desktop-file-utils libxml2-utils groff-base x11-xkb-utils xkb-data strace)
 talmir_install "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 
 # Each stage says how long it took, so that a slow one shows in CI's log.
