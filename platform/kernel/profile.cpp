@@ -32,7 +32,7 @@ std::optional<std::string> profilePath(LPCSTR file) {
 // What the file says. A file that is missing says nothing: every key reads
 // as its default. A file that is there but cannot be read (no permission,
 // an I/O error, no memory to hold it, not a regular file) is `unreadable`:
-// what it says is unknown, see unknownValue.
+// what it says is unknown (how it reads: see kUnmatchablePassword).
 struct Profile {
     kernel::IniFile file;
     bool unreadable = false;
