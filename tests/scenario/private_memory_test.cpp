@@ -79,6 +79,10 @@ TEST(PrivateMemory, NoOtherProcessOfTheUserReadsTheProgramsMemory) {
     // The check itself sees into an ordinary process of ours.
     const pid_t plain = start({"/bin/sleep", "60"}, "/dev/null");
     ASSERT_GT(plain, 0);
+    ASSERT_TRUE(within(10s, [&] {  // until then it is a copy of this test, capabilities and all
+        return testing_support::readFile("/proc/" + std::to_string(plain) + "/cmdline")
+            .starts_with("/bin/sleep");
+    }));
     EXPECT_TRUE(memoryOpenToTheUser(plain)) << "the check cannot see into any process";
     ::kill(plain, SIGKILL);
     ::waitpid(plain, nullptr, 0);
