@@ -1,6 +1,7 @@
 #include "host/configure.h"
 
 #include "host/entry.h"
+#include "host/initial_state.h"
 #include "host/saver_window.h"
 #include "host/settings.h"
 #include "password/change_password.h"
@@ -9,6 +10,8 @@ HWND passwordButton{};
 HWND okButton{};
 
 namespace {
+
+const saver_state::Initial initial(passwordButton, okButton);
 
 constexpr int16_t kConfigureDialog = 2003;
 constexpr int16_t kChangePasswordDialog = 2000;

@@ -1,6 +1,7 @@
 #include "host/entry.h"
 
 #include "host/configure.h"
+#include "host/initial_state.h"
 #include "host/saver_window.h"
 #include "host/settings.h"
 
@@ -13,6 +14,8 @@ using RegisterPenAppProc = void (*)(WORD flags, BOOL registering);
 
 FARPROC hookProcInstance = nullptr;
 HHOOK previousHook = 0;
+
+const saver_state::Initial initial(appInstance, helpMessage, hookProcInstance, previousHook);
 
 enum class RunMode { Saver, Configure, ConfigureWithoutOwner };
 

@@ -1,6 +1,7 @@
 #include "host/saver_window.h"
 
 #include "anim/scene.h"
+#include "host/initial_state.h"
 #include "host/settings.h"
 #include "password/unlock.h"
 
@@ -16,6 +17,8 @@ WORD baselineSet = 0;
 POINT mouseBaseline;
 WORD closing = 0;
 BOOL imeWasEnabled = FALSE;
+
+const saver_state::Initial initial(saverWindow, baselineSet, mouseBaseline, closing, imeWasEnabled);
 
 LRESULT DefaultHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);

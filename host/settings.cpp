@@ -1,6 +1,7 @@
 #include "host/settings.h"
 
 #include "host/entry.h"
+#include "host/initial_state.h"
 
 char saverSection[40] = "HOLMVRATIK";
 char productTitle[40] = "HOLMVRATIK";
@@ -15,6 +16,14 @@ char helpMemoryText[256] = "";
 char helpFileName[14] = "";
 
 WORD protectFlag = 0;
+
+namespace {
+
+const saver_state::Initial initial(saverSection, productTitle, protectKey, iniFileName,
+                                   passwordSection, passwordKey, mismatchText, changeCaption,
+                                   oldWrongText, helpMemoryText, helpFileName, protectFlag);
+
+}  // namespace
 
 void LoadSaverTexts() {
     // The limits are those the texts were given from the start; each is at

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "host/entry.h"
+#include "host/initial_state.h"
 #include "host/settings.h"
 #include "password/encoding.h"
 
@@ -23,6 +24,9 @@ constexpr DWORD kHelpTopic = 9000;
 
 HWND oldField{}, newField{}, againField{}, okControl{};
 HWND oldLabel{}, newLabel{}, againLabel{};
+
+const saver_state::Initial initial(storedPassword, changeImeWasEnabled, helpShown, oldField,
+                                   newField, againField, okControl, oldLabel, newLabel, againLabel);
 
 bool PasswordIsStored() {
     return storedPassword[0] != '\0';

@@ -1,5 +1,6 @@
 #include "password/unlock.h"
 
+#include "host/initial_state.h"
 #include "host/settings.h"
 #include "password/encoding.h"
 
@@ -8,6 +9,8 @@ WORD noticeEnding = 0;
 BOOL promptImeWasEnabled = FALSE;
 
 namespace {
+
+const saver_state::Initial initial(noticeOpen, noticeEnding, promptImeWasEnabled);
 
 constexpr int16_t kPasswordBuffer = kPasswordLimit + 1;
 

@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 TEST_PACKAGES=(xvfb xdotool x11-utils libx11-dev libxfixes-dev libxext-dev openbox weston x11-xserver-utils
                xserver-xorg-core xserver-xorg-video-dummy
-               desktop-file-utils libxml2-utils groff-base x11-xkb-utils xkb-data
+               desktop-file-utils libxml2-utils groff-base x11-xkb-utils xkb-data strace
                # the CPU benchmark's peers: the screen-saver hacks at their defaults
                xscreensaver-data xscreensaver-data-extra)
 talmir_install "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${WEB_PACKAGES[@]}"

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -222,14 +224,20 @@ FileRead readWholeFile(const std::string& path, size_t maxBytes) {
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return FileRead{};
-        if (got == 0) break;
-        if (result.bytes.size() + static_cast<size_t>(got) > maxBytes) return FileRead{};
-        result.bytes.append(buffer, static_cast<size_t>(got));
+    try {
+        // The size is a hint only: the file may grow or shrink while it is read.
+        result.bytes.reserve(std::min(static_cast<size_t>(info.st_size), maxBytes));
+        std::vector<char> buffer(64 * 1024);
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return FileRead{};
+            if (got == 0) break;
+            if (static_cast<size_t>(got) > maxBytes - result.bytes.size()) return FileRead{};
+            result.bytes.append(buffer.data(), static_cast<size_t>(got));
+        }
+    } catch (const std::bad_alloc&) {
+        return FileRead{};  // more than this process can hold
     }
     result.status = FileRead::Status::Read;
     result.writable = permitsWriting(info) && ::access(path.c_str(), W_OK) == 0;

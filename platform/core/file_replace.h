@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,10 @@ struct FileRead {
 };
 
 // Missing when nothing is at `path`; Failed when something is there that
-// cannot be read (anything but a regular file, no permission, larger than
-// `maxBytes`). Never blocks: a FIFO or a device is opened without waiting
-// and then refused.
-FileRead readWholeFile(const std::string& path, size_t maxBytes);
+// cannot be read (anything but a regular file, no permission, an I/O error,
+// larger than `maxBytes` or than this process can hold). Never blocks: a
+// FIFO or a device is opened without waiting and then refused.
+FileRead readWholeFile(const std::string& path, size_t maxBytes = SIZE_MAX);
 
 // The file a write at `path` replaces: the target of a symbolic link, so
 // that the link itself stays; else `path`.
@@ -40,7 +41,9 @@ enum class NewFileMode { OwnerOnly, Ordinary };
 // `path`, a symbolic link included, fails the write (callers that mean to write through a link
 // resolve it first, see replacedPath). On failure the old file is untouched and the new one
 // removed. A replaced file keeps its permissions and owner, and when the
-// owner cannot be kept nothing is written.
+// owner cannot be kept nothing is written. A file with more than one name
+// (hard links) is split: `path` names the new file, the other names keep
+// the old one, as no replace can change them all at one moment.
 bool replaceFile(const std::string& path, std::string_view bytes,
                  NewFileMode mode = NewFileMode::OwnerOnly);
 

@@ -15,9 +15,11 @@ namespace platform::kernel {
 namespace {
 
 // Every holder keeps the lock for one read, change and replace, which takes
-// milliseconds; one that keeps it this long is stuck, and the write fails
-// rather than hang the program.
-constexpr auto kLongestWait = std::chrono::seconds(10);
+// milliseconds. The writer is the program's only thread, in the middle of a
+// dialog's command, so while it waits nothing is painted and no input is
+// taken: a holder that keeps the lock this long is stuck, and the write
+// fails rather than freeze the dialog.
+constexpr auto kLongestWait = std::chrono::milliseconds(1000);
 
 bool lockWithin(int fd, std::chrono::steady_clock::duration limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -40,16 +42,30 @@ std::string FileLock::lockPathFor(const std::string& path) {
     return directory + "." + name + ".lock";
 }
 
-std::optional<FileLock> FileLock::acquire(const std::string& path) {
+std::optional<FileLock> FileLock::acquire(const std::string& path, LockOutcome* outcome) {
+    LockOutcome ignored;
+    LockOutcome& result = outcome ? *outcome : ignored;
     const std::string lockPath = lockPathFor(path);
     // Nothing planted in the lock's place is followed or waited on.
     FileLock lock(::open(lockPath.c_str(),
                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
     struct stat info {};
-    if (lock.fd_ < 0 || ::fstat(lock.fd_, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !lockWithin(lock.fd_, kLongestWait))
+    result = LockOutcome::NoLockFile;
+    if (lock.fd_ < 0 || ::fstat(lock.fd_, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
+    result = LockOutcome::Held;
+    if (!lockWithin(lock.fd_, kLongestWait)) return std::nullopt;
+    result = LockOutcome::Taken;
     return lock;
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
 }
 
 FileLock::~FileLock() {

@@ -15,6 +15,8 @@
 #include "startup/run.h"
 #ifdef __EMSCRIPTEN__
 #include "display/web.h"
+#else
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -51,6 +53,9 @@ __attribute__((constructor(101))) void readCommandLineFirst() {
 }
 #else
 __attribute__((constructor(101))) void readCommandLineFirst(int argc, char** argv, char**) {
+    // Typed passwords pass through this process's memory: no core dump of
+    // it, and no debugger or /proc reader of the same user may look in.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     std::vector<std::string> words;
     for (int i = 1; i < argc && argv[i]; ++i) words.emplace_back(argv[i]);
     readCommandLine(words);

@@ -1,0 +1,114 @@
+// Typed passwords pass through the program's memory, so while it runs no
+// other process of the same user may read that memory (a debugger, /proc),
+// and a crash writes no core dump of it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/scenario.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Whether a process of the same user that holds no capabilities (as any
+// other program of the user, and unlike the superuser) may open `pid`'s
+// memory the way a debugger does. Asked in a child of ours, so that the
+// capabilities this test may hold are dropped there only. A process with
+// capabilities is closed to one without them anyway, hence `start`.
+bool memoryOpenToTheUser(pid_t pid) {
+    const pid_t checker = ::fork();
+    if (checker < 0) return true;
+    if (checker == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[2] = {};
+        if (::syscall(SYS_capset, &header, none) != 0) ::_exit(2);
+        const std::string mem = "/proc/" + std::to_string(pid) + "/mem";
+        const int fd = ::open(mem.c_str(), O_RDONLY | O_CLOEXEC);
+        ::_exit(fd >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(checker, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Starts the program as a process of the user without capabilities: the
+// superuser running these tests keeps none across the exec, so that the
+// check below compares like with like.
+pid_t start(const std::vector<std::string>& words, const std::string& output) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (int cap = 0; cap <= CAP_LAST_CAP; ++cap) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        std::vector<std::string> env = testing_support::programEnvironment({});
+        std::vector<char*> envp, argv;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args = words;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+TEST(PrivateMemory, NoOtherProcessOfTheUserReadsTheProgramsMemory) {
+    // The check itself sees into an ordinary process of ours.
+    const pid_t plain = start({"/bin/sleep", "60"}, "/dev/null");
+    ASSERT_GT(plain, 0);
+    ASSERT_TRUE(within(10s, [&] {  // until then it is a copy of this test, capabilities and all
+        return testing_support::readFile("/proc/" + std::to_string(plain) + "/cmdline")
+            .starts_with("/bin/sleep");
+    }));
+    EXPECT_TRUE(memoryOpenToTheUser(plain)) << "the check cannot see into any process";
+    ::kill(plain, SIGKILL);
+    ::waitpid(plain, nullptr, 0);
+
+    // Both modes, each held open in real time until the trace shows the
+    // window the password would be typed into.
+    for (const char* mode : {"/s", "/c"}) {
+        SCOPED_TRACE(mode);
+        testing_support::TempDir dir;
+        testing_support::writeFile(dir.file("control.ini"),
+                                   "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n");
+        const std::string trace = dir.file("trace.txt");
+        const pid_t program = start({TALMIR_EXE, "--backend=headless",
+                                     "--windir=" + dir.path().string(), "--trace=" + trace, mode},
+                                    dir.file("output.txt"));
+        ASSERT_GT(program, 0);
+        const bool shown = within(10s, [&] {
+            const std::string lines = testing_support::readFile(trace);
+            return lines.find(" window-show ") != std::string::npos ||
+                   lines.find(" dialog-show ") != std::string::npos;
+        });
+        EXPECT_TRUE(shown) << testing_support::readFile(dir.file("output.txt"));
+        EXPECT_FALSE(memoryOpenToTheUser(program)) << "its memory is open to the user";
+        ::kill(program, SIGKILL);
+        ::waitpid(program, nullptr, 0);
+    }
+}
+
+}  // namespace
