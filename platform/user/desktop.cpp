@@ -11,9 +11,8 @@ namespace platform::user {
 void paintDesktop(const Region& area) {
     if (area.empty()) return;
     const HDC dc = gdi::openWindowDc(HWND{}, &area);
-    const RECT whole{0, 0, static_cast<int16_t>(gdi::screen().width()),
-                     static_cast<int16_t>(gdi::screen().height())};
-    fillBox(dc, whole, sysColour(SysColour::Background));
+    Painter(dc).fill(Rect{0, 0, gdi::screen().width(), gdi::screen().height()},
+                     sysColour(SysColour::Background));
     gdi::closeDc(dc);
 }
 

@@ -120,32 +120,35 @@ std::optional<size_t> itemAt(const Tracker& t, int y) {
     return std::nullopt;
 }
 
-void paintPopup(HWND popup, const Tracker& t) {
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(popup, &paint);
-    RECT client;
-    GetClientRect(popup, &client);
-    fillBox(dc, client, kMenuColour);
+void paintItems(HWND popup, Painter& painter, const Tracker& t) {
+    const Rect client = clientBox(popup);
+    painter.fill(client, kMenuColour);
     int top = 0;
     for (size_t i = 0; i < t.items.size(); ++i) {
         const MenuItem& item = t.items[i];
-        const RECT row{0, static_cast<int16_t>(top), client.right,
-                       static_cast<int16_t>(top + heightOf(item))};
+        const Rect row{0, top, client.right, top + heightOf(item)};
         top = row.bottom;
         if (item.separator()) {
-            const int16_t middle = static_cast<int16_t>((row.top + row.bottom) / 2);
-            fillBox(dc, RECT{0, middle, client.right, static_cast<int16_t>(middle + 1)}, kMenuText);
+            painter.horizontal(0, client.right, (row.top + row.bottom) / 2, kMenuText);
             continue;
         }
         const bool selected = t.selected == i;
-        if (selected) fillBox(dc, row, kHighlight);
+        if (selected) painter.fill(row, kHighlight);
         const COLORREF ink = !item.enabled() ? kGrayText : selected ? kHighlightText : kMenuText;
         const auto [label, key] = splitKey(item.text);
-        const RECT text{kLeftPad, row.top, static_cast<int16_t>(client.right - kRightPad),
-                        row.bottom};
-        drawTextInColour(dc, label, text, DT_SINGLELINE | DT_VCENTER, ink);
+        const RECT text = toRECT(Rect{kLeftPad, row.top, client.right - kRightPad, row.bottom});
+        drawTextInColour(painter.dc(), label, text, DT_SINGLELINE | DT_VCENTER, ink);
         if (!key.empty())
-            drawTextInColour(dc, key, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, ink);
+            drawTextInColour(painter.dc(), key, text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, ink);
+    }
+}
+
+void paintPopup(HWND popup, const Tracker& t) {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(popup, &paint);
+    {
+        Painter painter(dc);
+        paintItems(popup, painter, t);
     }
     EndPaint(popup, &paint);
 }

@@ -33,10 +33,6 @@ bool hasSystemMenu(const Window& w) {
     return hasCaption(w) && (w.style & WS_SYSMENU);
 }
 
-Rect inset(const Rect& r, int by) {
-    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
-}
-
 // The caption bar inside the frame, without the line that closes it.
 Rect captionBar(const Window& w) {
     const Rect inner = inset(w.rect, frameWidth(w));
@@ -50,21 +46,17 @@ Rect systemMenuBox(const Window& w) {
     return {bar.left, bar.top, std::min(bar.left + bar.height() + 1, bar.right), bar.bottom};
 }
 
-void fill(HDC dc, const Rect& r, COLORREF color) {
-    fillBox(dc, toRECT(r), color);
-}
-
 // A grey box closed by a frame line on its right, with the bar that stands
 // for the menu across its middle, white over its dark shadow.
-void paintSystemMenuBox(HDC dc, const Rect& box) {
+void paintSystemMenuBox(Painter& painter, const Rect& box) {
     if (box.width() < 4 || box.height() < 6) return;
-    fill(dc, box, sysColour(SysColour::ButtonFace));
-    fill(dc, {box.right - 1, box.top, box.right, box.bottom}, sysColour(SysColour::WindowFrame));
+    painter.fill(box, sysColour(SysColour::ButtonFace));
+    painter.vertical(box.right - 1, box.top, box.bottom, sysColour(SysColour::WindowFrame));
     const int middle = box.top + box.height() / 2;
     const int left = box.left + box.width() / 5;
     const int right = box.right - 1 - box.width() / 5;
-    fill(dc, {left + 1, middle - 1, right + 1, middle + 2}, sysColour(SysColour::ButtonShadow));
-    fill(dc, {left, middle - 2, right, middle + 1}, sysColour(SysColour::ButtonHighlight));
+    painter.fill({left + 1, middle - 1, right + 1, middle + 2}, sysColour(SysColour::ButtonShadow));
+    painter.fill({left, middle - 2, right, middle + 1}, sysColour(SysColour::ButtonHighlight));
 }
 
 // The caption's text, centred in the bar beside the system-menu box; a text
@@ -81,6 +73,23 @@ void paintCaptionText(HDC dc, const Window& w) {
     const RECT extent = measureText(dc, w.text, box, kFormat);
     const bool fits = extent.right - extent.left <= box.right - box.left;
     drawTextInColour(dc, w.text, box, kFormat | (fits ? DT_CENTER : DT_LEFT), ink);
+}
+
+// The outer line and the line under the caption are the window frame; a
+// dialog frame's thick part between them is the border colour.
+void paintFrame(Painter& painter, const Window& w) {
+    const int thickness = frameWidth(w);
+    painter.fill(w.rect, sysColour(SysColour::WindowFrame));
+    if (thickness > 1) {
+        painter.fill(inset(w.rect, 1), w.activeLook ? sysColour(SysColour::ActiveBorder)
+                                                    : sysColour(SysColour::InactiveBorder));
+        painter.fill(inset(w.rect, thickness), sysColour(SysColour::WindowFrame));
+    }
+    if (hasCaption(w))
+        painter.fill(captionBar(w), w.activeLook ? sysColour(SysColour::ActiveCaption)
+                                                 : sysColour(SysColour::InactiveCaption));
+    if (hasSystemMenu(w)) paintSystemMenuBox(painter, systemMenuBox(w));
+    if (hasCaption(w)) paintCaptionText(painter.dc(), w);
 }
 
 }  // namespace
@@ -113,22 +122,10 @@ void paintNonClient(HWND window) {
     frame.subtract(clientAreaOf(*w));
     if (frame.empty()) return;
     const HDC dc = gdi::openWindowDc(HWND{}, &frame);
-    // The outer line and the line under the caption are the window frame;
-    // a dialog frame's thick part between them is the border colour.
-    const int thickness = frameWidth(*w);
-    fill(dc, w->rect, sysColour(SysColour::WindowFrame));
-    if (thickness > 1) {
-        fill(dc, inset(w->rect, 1),
-             w->activeLook ? sysColour(SysColour::ActiveBorder)
-                           : sysColour(SysColour::InactiveBorder));
-        fill(dc, inset(w->rect, thickness), sysColour(SysColour::WindowFrame));
+    {
+        Painter painter(dc);
+        paintFrame(painter, *w);
     }
-    if (hasCaption(*w))
-        fill(dc, captionBar(*w),
-             w->activeLook ? sysColour(SysColour::ActiveCaption)
-                           : sysColour(SysColour::InactiveCaption));
-    if (hasSystemMenu(*w)) paintSystemMenuBox(dc, systemMenuBox(*w));
-    if (hasCaption(*w)) paintCaptionText(dc, *w);
     gdi::closeDc(dc);
 }
 

@@ -61,10 +61,9 @@ void setPushed(HWND window, ButtonState& b, bool pushed) {
 }
 
 bool insideClient(HWND window, LPARAM lParam) {
-    const RECT r = clientBox(window);
     const auto x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
     const auto y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    return clientBox(window).contains(x, y);
 }
 
 void click(HWND window) {
@@ -87,133 +86,113 @@ COLORREF textColour(HWND window) {
 
 // The focus rectangle goes round the text with a pixel to spare, kept
 // inside `limit`.
-void drawFocus(HDC dc, const RECT& text, const RECT& limit) {
-    RECT r{static_cast<int16_t>(std::max<int>(text.left - 2, limit.left)),
-           static_cast<int16_t>(std::max<int>(text.top - 1, limit.top)),
-           static_cast<int16_t>(std::min<int>(text.right + 2, limit.right)),
-           static_cast<int16_t>(std::min<int>(text.bottom + 1, limit.bottom))};
-    dottedFrame(dc, r);
+void drawFocus(Painter& painter, const Rect& text, const Rect& limit) {
+    painter.dottedFrame(Rect{std::max(text.left - 2, limit.left), std::max(text.top - 1, limit.top),
+                             std::min(text.right + 2, limit.right),
+                             std::min(text.bottom + 1, limit.bottom)});
 }
 
 // The text centred in `area`, as DrawText places a single line.
-RECT centredTextBox(HDC dc, const std::string& text, const RECT& area) {
-    const RECT size = measureText(dc, text, area, DT_SINGLELINE);
-    const int width = size.right - size.left, height = size.bottom - size.top;
-    const int left = area.left + (area.right - area.left - width) / 2;
-    const int top = area.top + (area.bottom - area.top - height) / 2;
-    return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top),
-                static_cast<int16_t>(left + width), static_cast<int16_t>(top + height)};
+Rect centredTextBox(HDC dc, const std::string& text, const Rect& area) {
+    const Rect size = rectOf(measureText(dc, text, toRECT(area), DT_SINGLELINE));
+    const int left = area.left + (area.width() - size.width()) / 2;
+    const int top = area.top + (area.height() - size.height()) / 2;
+    return Rect{left, top, left + size.width(), top + size.height()};
 }
 
 // A grey 3-D button: a black frame (two pixels for the default button)
 // with its corners left out, white light at the top and left, grey shadow
 // at the bottom and right; pushed in, only a shadow at the top and left.
-void paintPushButton(HWND window, HDC dc, const ButtonState& b) {
-    const RECT all = clientBox(window);
+void paintPushButton(HWND window, Painter& painter, const ButtonState& b) {
+    const Rect all = clientBox(window);
     const bool isDefault = typeOf(window) == BS_DEFPUSHBUTTON;
-    fillBox(dc, all, sysColour(SysColour::Window));
+    painter.fill(all, sysColour(SysColour::Window));
     const int border = isDefault ? 2 : 1;
     const COLORREF frame = sysColour(SysColour::WindowFrame);
-    horizontalLine(dc, all.left + 1, all.right - 1, all.top, frame);
-    horizontalLine(dc, all.left + 1, all.right - 1, all.bottom - 1, frame);
-    verticalLine(dc, all.left, all.top + 1, all.bottom - 1, frame);
-    verticalLine(dc, all.right - 1, all.top + 1, all.bottom - 1, frame);
-    if (isDefault) frameBox(dc, inset(all, 1), frame);
-    const RECT face = inset(all, border);
-    fillBox(dc, face, sysColour(SysColour::ButtonFace));
+    painter.horizontal(all.left + 1, all.right - 1, all.top, frame);
+    painter.horizontal(all.left + 1, all.right - 1, all.bottom - 1, frame);
+    painter.vertical(all.left, all.top + 1, all.bottom - 1, frame);
+    painter.vertical(all.right - 1, all.top + 1, all.bottom - 1, frame);
+    if (isDefault) painter.frame(inset(all, 1), frame);
+    const Rect face = inset(all, border);
+    painter.fill(face, sysColour(SysColour::ButtonFace));
     const COLORREF shadow = sysColour(SysColour::ButtonShadow);
     int shift = 0;
     if (b.pushed) {
-        horizontalLine(dc, face.left, face.right, face.top, shadow);
-        verticalLine(dc, face.left, face.top, face.bottom, shadow);
+        painter.horizontal(face.left, face.right, face.top, shadow);
+        painter.vertical(face.left, face.top, face.bottom, shadow);
         shift = 1;
     } else {
         const COLORREF light = sysColour(SysColour::ButtonHighlight);
         for (int i = 0; i < 2; ++i) {
-            horizontalLine(dc, face.left, face.right - 1 - i, face.top + i, light);
-            verticalLine(dc, face.left + i, face.top, face.bottom - 1 - i, light);
-            horizontalLine(dc, face.left + i + 1, face.right, face.bottom - 1 - i, shadow);
-            verticalLine(dc, face.right - 1 - i, face.top + i + 1, face.bottom, shadow);
+            painter.horizontal(face.left, face.right - 1 - i, face.top + i, light);
+            painter.vertical(face.left + i, face.top, face.bottom - 1 - i, light);
+            painter.horizontal(face.left + i + 1, face.right, face.bottom - 1 - i, shadow);
+            painter.vertical(face.right - 1 - i, face.top + i + 1, face.bottom, shadow);
         }
     }
     const std::string text = textOf(window);
-    RECT textBox = centredTextBox(dc, text, face);
-    textBox = RECT{
-        static_cast<int16_t>(textBox.left + shift), static_cast<int16_t>(textBox.top + shift),
-        static_cast<int16_t>(textBox.right + shift), static_cast<int16_t>(textBox.bottom + shift)};
-    drawTextIn(dc, text, textBox, DT_LEFT | DT_SINGLELINE, textColour(window));
-    if (b.focused) drawFocus(dc, textBox, inset(face, 2));
+    const Rect textBox = centredTextBox(painter.dc(), text, face).offset(shift, shift);
+    drawTextIn(painter.dc(), text, toRECT(textBox), DT_LEFT | DT_SINGLELINE, textColour(window));
+    if (b.focused) drawFocus(painter, textBox, inset(face, 2));
 }
 
 // A white square with a black frame at the left, vertically centred, a
 // cross in it when checked; the text to its right.
-void paintCheckBox(HWND window, HDC dc, const ButtonState& b) {
-    const RECT all = clientBox(window);
-    fillBox(dc, all, sysColour(SysColour::Window));
-    const int top = all.top + (all.bottom - all.top - kCheckBoxSize) / 2;
-    const RECT box{all.left, static_cast<int16_t>(top),
-                   static_cast<int16_t>(all.left + kCheckBoxSize),
-                   static_cast<int16_t>(top + kCheckBoxSize)};
+void paintCheckBox(HWND window, Painter& painter, const ButtonState& b) {
+    const Rect all = clientBox(window);
+    painter.fill(all, sysColour(SysColour::Window));
+    const int top = all.top + (all.height() - kCheckBoxSize) / 2;
+    const Rect box{all.left, top, all.left + kCheckBoxSize, top + kCheckBoxSize};
     const COLORREF ink = sysColour(SysColour::WindowFrame);
-    frameBox(dc, box, ink);
-    if (b.pushed) frameBox(dc, inset(box, 1), ink);
+    painter.frame(box, ink);
+    if (b.pushed) painter.frame(inset(box, 1), ink);
     if (b.check) {
-        for (int i = 1; i < kCheckBoxSize - 1; ++i) {
-            fillBox(
-                dc,
-                RECT{static_cast<int16_t>(box.left + i), static_cast<int16_t>(box.top + i),
-                     static_cast<int16_t>(box.left + i + 1), static_cast<int16_t>(box.top + i + 1)},
-                ink);
-            fillBox(
-                dc,
-                RECT{static_cast<int16_t>(box.right - 1 - i), static_cast<int16_t>(box.top + i),
-                     static_cast<int16_t>(box.right - i), static_cast<int16_t>(box.top + i + 1)},
-                ink);
-        }
+        // Corner to corner inside the frame, each line's last pixel the
+        // frame's own.
+        painter.line({box.left + 1, box.top + 1}, {box.right - 1, box.bottom - 1}, ink);
+        painter.line({box.right - 2, box.top + 1}, {box.left, box.bottom - 1}, ink);
     }
-    const RECT area{static_cast<int16_t>(box.right + kCheckTextGap), all.top, all.right,
-                    all.bottom};
+    const Rect area{box.right + kCheckTextGap, all.top, all.right, all.bottom};
     const std::string text = textOf(window);
-    const RECT size = measureText(dc, text, area, DT_SINGLELINE);
-    const int height = size.bottom - size.top;
-    const int textTop = all.top + (all.bottom - all.top - height) / 2;
-    const RECT textBox{area.left, static_cast<int16_t>(textTop),
-                       static_cast<int16_t>(std::min<int>(size.right, area.right)),
-                       static_cast<int16_t>(textTop + height)};
-    drawTextIn(dc, text, textBox, DT_LEFT | DT_SINGLELINE, textColour(window));
-    if (b.focused) drawFocus(dc, textBox, all);
+    const Rect size = rectOf(measureText(painter.dc(), text, toRECT(area), DT_SINGLELINE));
+    const int textTop = all.top + (all.height() - size.height()) / 2;
+    const Rect textBox{area.left, textTop, std::min(size.right, area.right),
+                       textTop + size.height()};
+    drawTextIn(painter.dc(), text, toRECT(textBox), DT_LEFT | DT_SINGLELINE, textColour(window));
+    if (b.focused) drawFocus(painter, textBox, all);
 }
 
 // A black frame whose top edge runs through the middle of the first text
 // line, broken behind the text at the top-left. Only the frame and the text
 // are drawn: the controls inside the box show through.
-void paintGroupBox(HWND window, HDC dc) {
-    const RECT all = clientBox(window);
+void paintGroupBox(HWND window, Painter& painter) {
+    const Rect all = clientBox(window);
     const COLORREF ink = sysColour(SysColour::WindowFrame);
-    const RECT frame{all.left, static_cast<int16_t>(all.top + kLineHeight / 2), all.right,
-                     all.bottom};
-    frameBox(dc, frame, ink);
+    painter.frame(Rect{all.left, all.top + kLineHeight / 2, all.right, all.bottom}, ink);
     const std::string text = textOf(window);
     if (text.empty()) return;
-    const RECT start{static_cast<int16_t>(all.left + kCharWidth), all.top,
-                     static_cast<int16_t>(all.right - kCharWidth), all.bottom};
-    const RECT size = measureText(dc, text, start, DT_SINGLELINE);
-    const RECT textBox{start.left, start.top, std::min(size.right, start.right), size.bottom};
-    fillBox(dc, textBox, sysColour(SysColour::Window));
-    drawTextIn(dc, text, textBox, DT_LEFT | DT_SINGLELINE, textColour(window));
+    const Rect start{all.left + kCharWidth, all.top, all.right - kCharWidth, all.bottom};
+    const Rect size = rectOf(measureText(painter.dc(), text, toRECT(start), DT_SINGLELINE));
+    const Rect textBox{start.left, start.top, std::min(size.right, start.right), size.bottom};
+    painter.fill(textBox, sysColour(SysColour::Window));
+    drawTextIn(painter.dc(), text, toRECT(textBox), DT_LEFT | DT_SINGLELINE, textColour(window));
 }
 
 LRESULT onPaint(HWND window) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window, &paint);
-    const ButtonState* b = buttons.find(window);
-    const DWORD type = typeOf(window);
-    if (b && isPushButton(type))
-        paintPushButton(window, dc, *b);
-    else if (b && isCheckBox(type))
-        paintCheckBox(window, dc, *b);
-    else if (type == BS_GROUPBOX)
-        paintGroupBox(window, dc);
+    {
+        Painter painter(dc);
+        const ButtonState* b = buttons.find(window);
+        const DWORD type = typeOf(window);
+        if (b && isPushButton(type))
+            paintPushButton(window, painter, *b);
+        else if (b && isCheckBox(type))
+            paintCheckBox(window, painter, *b);
+        else if (type == BS_GROUPBOX)
+            paintGroupBox(window, painter);
+    }
     EndPaint(window, &paint);
     return 0;
 }

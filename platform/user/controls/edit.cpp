@@ -141,13 +141,13 @@ char applyCase(HWND window, char c) {
 
 // --- Painting ---------------------------------------------------------------
 
-RECT caretBox(HWND window, const EditState& e) {
+Rect caretBox(HWND window, const EditState& e) {
     const int x = kMarginX + shownWidth(window, e.buffer.text(), e.scroll, e.buffer.caret());
     const int top = textTop(window);
-    return box16(x, top, x + kCaretWidth, top + kLineHeight);
+    return Rect{x, top, x + kCaretWidth, top + kLineHeight};
 }
 
-void drawRun(HDC dc, HWND window, const EditState& e, size_t from, size_t to, int* x,
+void drawRun(Painter& painter, HWND window, const EditState& e, size_t from, size_t to, int* x,
              bool selected) {
     const std::string run = shown(window, e.buffer.text(), from, to);
     if (run.empty()) return;
@@ -156,28 +156,33 @@ void drawRun(HDC dc, HWND window, const EditState& e, size_t from, size_t to, in
     COLORREF ink =
         IsWindowEnabled(window) ? sysColour(SysColour::WindowText) : sysColour(SysColour::GrayText);
     if (selected) {
-        fillBox(dc, box16(*x, top, *x + width, top + kLineHeight), sysColour(SysColour::Highlight));
+        painter.fill(Rect{*x, top, *x + width, top + kLineHeight}, sysColour(SysColour::Highlight));
         ink = sysColour(SysColour::HighlightText);
     }
-    drawTextAt(dc, *x, top, run, ink);
+    drawTextAt(painter.dc(), *x, top, run, ink);
     *x += width;
 }
 
-LRESULT onPaint(HWND window, const EditState& e) {
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(window, &paint);
-    fillBox(dc, clientBox(window), sysColour(SysColour::Window));
+void paintField(HWND window, Painter& painter, const EditState& e) {
+    painter.fill(clientBox(window), sysColour(SysColour::Window));
     const size_t end = e.buffer.text().size();
     // The selection shows only while the field has the focus.
     const bool marked = e.focused && e.buffer.hasSelection();
     const size_t from = std::max(e.scroll, marked ? e.buffer.selectionStart() : end);
     const size_t to = std::max(from, marked ? e.buffer.selectionEnd() : end);
     int x = kMarginX;
-    drawRun(dc, window, e, e.scroll, from, &x, false);
-    drawRun(dc, window, e, from, to, &x, true);
-    drawRun(dc, window, e, to, end, &x, false);
-    if (e.focused && e.caretOn) {
-        fillBox(dc, caretBox(window, e), sysColour(SysColour::WindowText));
+    drawRun(painter, window, e, e.scroll, from, &x, false);
+    drawRun(painter, window, e, from, to, &x, true);
+    drawRun(painter, window, e, to, end, &x, false);
+    if (e.focused && e.caretOn) painter.fill(caretBox(window, e), sysColour(SysColour::WindowText));
+}
+
+LRESULT onPaint(HWND window, const EditState& e) {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window, &paint);
+    {
+        Painter painter(dc);
+        paintField(window, painter, e);
     }
     EndPaint(window, &paint);
     return 0;
@@ -213,7 +218,7 @@ LRESULT onTimer(HWND window, EditState& e, WPARAM id) {
     }
     // A blink repaints the caret's few pixels, not the field.
     e.caretOn = !e.caretOn;
-    const RECT caret = caretBox(window, e);
+    const RECT caret = toRECT(caretBox(window, e));
     InvalidateRect(window, &caret, FALSE);
     return 0;
 }

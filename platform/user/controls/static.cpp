@@ -34,14 +34,14 @@ LRESULT onPaint(HWND window, const StaticState& s) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window, &paint);
     const Window* w = find(window);
-    const RECT all = clientBox(window);
-    fillBox(dc, all, sysColour(SysColour::Window));
+    const Rect all = clientBox(window);
+    Painter(dc).fill(all, sysColour(SysColour::Window));
     if (w && (w->style & kTypeMask) == SS_ICON) {
         if (s.icon != HICON{}) DrawIcon(dc, 0, 0, s.icon);
     } else if (w) {
         const COLORREF ink = IsWindowEnabled(window) ? sysColour(SysColour::WindowText)
                                                      : sysColour(SysColour::GrayText);
-        drawTextIn(dc, w->text, all, textFormat(w->style), ink);
+        drawTextIn(dc, w->text, toRECT(all), textFormat(w->style), ink);
     }
     EndPaint(window, &paint);
     return 0;
