@@ -13,6 +13,7 @@
 #include "support/fake_backend.h"
 #include "support/input.h"
 #include "support/message_recorder.h"
+#include "support/recorder_fixture.h"
 #include "support/screen_text.h"
 #include "user/internal.h"
 #include "user/state.h"
@@ -25,7 +26,7 @@ using enum testing_support::Delivery;
 using platform::display::MouseButton;
 using testing_support::InputKind;
 
-constexpr HINSTANCE kInstance{1};
+constexpr HINSTANCE kInstance = testing_support::kTestInstance;
 
 // One WM_VSCROLL as the parent heard it, with the virtual time.
 struct Scroll {
@@ -38,23 +39,20 @@ inline std::ostream& operator<<(std::ostream& out, const Scroll& s) {
     return out << "{" << s.ms << " ms, code " << s.code << "}";
 }
 
-class SpinTest : public ::testing::Test {
+class SpinTest : public testing_support::RecorderTest {
 protected:
     static constexpr int kParentX = 100;
     static constexpr int kParentY = 100;
 
     void SetUp() override {
-        platform::testing::resetPlatform();
-        MessageRecorder::registerClass();
-        recorder().clear();
+        RecorderTest::SetUp();
         recorder().answer = [this](const testing_support::RecordedMessage& m, LRESULT*) {
             if (m.message == WM_VSCROLL)
                 scrolls.push_back({platform::clock().now() - start, m.wParam});
             return false;
         };
         ASSERT_NE(RegisterSpinControlClass(kInstance), 0);
-        parent = CreateWindow("RecorderWindow", "", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 300,
-                              200, HWND{}, HMENU{}, kInstance, nullptr);
+        parent = popup(WS_POPUP | WS_VISIBLE, kParentX, kParentY, 300, 200);
         ASSERT_NE(parent, HWND{});
         testing_support::pumpMessages();
     }
@@ -62,10 +60,8 @@ protected:
     // the next test starts with none.
     void TearDown() override {
         DestroyWindow(parent);
-        recorder().answer = nullptr;
+        RecorderTest::TearDown();
     }
-
-    static MessageRecorder& recorder() { return MessageRecorder::instance(); }
 
     HWND spin(WORD id, int x, int y, int width, int height, LPCSTR className = "cpArrow") {
         const HWND w = CreateWindow(className, "", WS_CHILD | WS_VISIBLE, static_cast<int16_t>(x),
@@ -88,9 +84,8 @@ protected:
     // A point of a control: column x (the middle by default) of row y of its
     // client area, on the screen.
     static POINT at(HWND w, int y, int x = -1) {
-        const platform::Rect client = platform::user::clientAreaOnScreen(w);
-        if (x < 0) x = client.width() / 2;
-        return POINT{static_cast<int16_t>(client.left + x), static_cast<int16_t>(client.top + y)};
+        if (x < 0) x = platform::user::clientAreaOnScreen(w).width() / 2;
+        return testing_support::onScreen(w, x, y);
     }
     static void moveTo(POINT p) {
         testing_support::queueMove(p.x, p.y);

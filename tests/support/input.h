@@ -52,4 +52,23 @@ inline void queueButton(InputKind kind, MouseButton button = MouseButton::Left,
     platform::user::queueInput(e);
 }
 
+// A key pressed and released.
+inline void queueKeyPress(uint16_t vk, bool shift = false, bool alt = false) {
+    queueKey(InputKind::KeyDown, vk, shift, alt);
+    queueKey(InputKind::KeyUp, vk, shift, alt);
+}
+
+// The pointer to (x, y) on the screen and a click of the left button there.
+inline void queueClick(int x, int y) {
+    queueMove(x, y);
+    queueButton(InputKind::ButtonDown);
+    queueButton(InputKind::ButtonUp);
+}
+
+// A point of a window's client area, on the screen.
+inline POINT onScreen(HWND window, int x, int y) {
+    const platform::Rect client = platform::user::clientAreaOnScreen(window);
+    return POINT{static_cast<int16_t>(client.left + x), static_cast<int16_t>(client.top + y)};
+}
+
 }  // namespace testing_support

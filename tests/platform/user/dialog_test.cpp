@@ -12,25 +12,27 @@
 #include "dialog_fixtures.h"
 #include "gdi/screen.h"
 #include "support/fake_backend.h"
+#include "support/input.h"
 #include "support/message_recorder.h"
+#include "support/recorder_fixture.h"
 #include "support/temp_dir.h"
 #include "test_controls.h"
 #include "testing/kernel.h"
 
 namespace {
 
-using dialog_test::clickAt;
 using dialog_test::ControlEvent;
 using dialog_test::controlLog;
-using dialog_test::pressKey;
-using dialog_test::typeChar;
 using testing_support::compareMessages;
 using testing_support::Delivery;
 using testing_support::ExpectedMessage;
 using testing_support::MessageRecorder;
+using testing_support::queueChar;
+using testing_support::queueClick;
+using testing_support::queueKeyPress;
 using testing_support::RecordedMessage;
 
-constexpr HINSTANCE kInstance{1};
+constexpr HINSTANCE kInstance = testing_support::kTestInstance;
 constexpr UINT kEndTimer = 77;
 
 struct Command {
@@ -56,30 +58,20 @@ std::vector<WORD> clicked() {
     return ids;
 }
 
-class DialogBoxTest : public ::testing::Test {
+class DialogBoxTest : public testing_support::RecorderTest {
 protected:
     void SetUp() override {
-        platform::testing::resetPlatform();
+        RecorderTest::SetUp();
         platform::testing::replaceProgramResources(testing_support::dialogFixtureResources());
         dialog_test::registerTestControls();
-        MessageRecorder::registerClass();
-        MessageRecorder::instance().clear();
-        MessageRecorder::instance().answer = nullptr;
-        owner = popup(40, 30, 400, 300);
+        owner = popup(WS_POPUP | WS_VISIBLE, 40, 30, 400, 300);
         handler = nullptr;
         commands.clear();
     }
     void TearDown() override {
         handler = nullptr;
-        MessageRecorder::instance().answer = nullptr;
+        RecorderTest::TearDown();
         platform::testing::replaceProgramResources({});
-    }
-
-    static HWND popup(int x, int y, int w, int h) {
-        return CreateWindowEx(0, "RecorderWindow", "", WS_POPUP | WS_VISIBLE,
-                              static_cast<int16_t>(x), static_cast<int16_t>(y),
-                              static_cast<int16_t>(w), static_cast<int16_t>(h), HWND{}, HMENU{},
-                              kInstance, nullptr);
     }
 
     int16_t run(int id) {
@@ -204,7 +196,7 @@ TEST_F(DialogBoxTest, AFilterHookThatTakesAMessageKeepsItFromTheDialog) {
     };
     SetWindowsHook(WH_MSGFILTER, AsFarProc(+swallowKeys));
     endByTimer(11);
-    pressKey(VK_ESCAPE);
+    queueKeyPress(VK_ESCAPE);
     EXPECT_EQ(run(100), 99);
     UnhookWindowsHook(WH_MSGFILTER, AsFarProc(+swallowKeys));
     EXPECT_TRUE(clicked().empty());
@@ -252,7 +244,7 @@ TEST_F(DialogBoxTest, KeysMoveTheFocusAndPressButtonsByTheDialogRules) {
         SetUp();
         int16_t focus = -1;
         endByTimer(row.start, [&](HWND) { focus = GetDlgCtrlID(GetFocus()); });
-        for (const Key& k : row.keys) k.ch ? typeChar(k.ch) : pressKey(k.vk, k.shift, k.alt);
+        for (const Key& k : row.keys) k.ch ? queueChar(k.ch) : queueKeyPress(k.vk, k.shift, k.alt);
         EXPECT_EQ(run(100), 99);
         EXPECT_EQ(focus, row.focus);
         EXPECT_EQ(clicked(), row.clicked);
@@ -262,9 +254,9 @@ TEST_F(DialogBoxTest, KeysMoveTheFocusAndPressButtonsByTheDialogRules) {
 
 TEST_F(DialogBoxTest, AFieldIsSelectedWholeWhenTheKeyboardPutsTheFocusThere) {
     endByTimer(std::nullopt);  // the manager places the focus on the field
-    pressKey(VK_TAB, true);
-    pressKey(VK_TAB);
-    typeChar('x');
+    queueKeyPress(VK_TAB, true);
+    queueKeyPress(VK_TAB);
+    queueChar('x');
     EXPECT_EQ(run(100), 99);
     const std::vector<ControlEvent> fieldLog = [] {
         std::vector<ControlEvent> out;
@@ -281,11 +273,11 @@ TEST_F(DialogBoxTest, TheDefaultLookFollowsTheFocusAndDmSetDefId) {
         SendMessage(d, DM_SETDEFID, 2, 0);
         EXPECT_EQ(SendMessage(d, DM_GETDEFID, 0, 0), MAKELONG(2, DC_HASDEFID));
     });
-    pressKey(VK_TAB);
-    pressKey(VK_TAB);  // OK: already the default
-    pressKey(VK_TAB);  // Cancel takes the look
-    pressKey(VK_TAB);  // the katakana button
-    pressKey(VK_TAB);  // back in the field: OK again
+    queueKeyPress(VK_TAB);
+    queueKeyPress(VK_TAB);  // OK: already the default
+    queueKeyPress(VK_TAB);  // Cancel takes the look
+    queueKeyPress(VK_TAB);  // the katakana button
+    queueKeyPress(VK_TAB);  // back in the field: OK again
     EXPECT_EQ(run(100), 99);
     std::vector<ControlEvent> styles;
     for (const auto& e : controlLog())
@@ -306,7 +298,7 @@ TEST_F(DialogBoxTest, EnterPressesTheButtonDmSetDefIdNamed) {
         if (message == WM_INITDIALOG) SendMessage(d, DM_SETDEFID, 2, 0);
         return inner(d, message, wParam, lParam);
     };
-    pressKey(VK_RETURN);
+    queueKeyPress(VK_RETURN);
     EXPECT_EQ(run(100), 99);
     EXPECT_EQ(clicked(), std::vector<WORD>{2});
 }
@@ -327,7 +319,7 @@ TEST_F(DialogBoxTest, CloseAndEscapeCancelUnlessTheCancelButtonIsDisabled) {
             }
             return inner(d, message, wParam, lParam);
         };
-        pressKey(VK_ESCAPE);
+        queueKeyPress(VK_ESCAPE);
         EXPECT_EQ(run(100), 99);
         EXPECT_EQ(clicked(), row.clicked) << "cancel disabled: " << row.cancelDisabled;
         TearDown();
@@ -335,7 +327,7 @@ TEST_F(DialogBoxTest, CloseAndEscapeCancelUnlessTheCancelButtonIsDisabled) {
 }
 
 TEST_F(DialogBoxTest, TheProceduresNonzeroAnswerBecomesZeroExceptForInitDialog) {
-    const HWND other = popup(0, 0, 50, 50);
+    const HWND other = popup(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
     SetActiveWindow(owner);
     struct Seen {
         LRESULT user = -1, ncActivate = -1;
@@ -491,7 +483,7 @@ TEST_F(DialogBoxTest, AltF4AndTheSystemMenuCloseUnlessCloseIsGrey) {
             if (m == WM_COMMAND && w == IDCANCEL) return TRUE;  // stays open: the timer ends it
             return inner(d, m, w, l);
         };
-        for (const Step& k : row.keys) pressKey(k.vk, false, k.alt);
+        for (const Step& k : row.keys) queueKeyPress(k.vk, false, k.alt);
         EXPECT_EQ(run(100), 99);
         EXPECT_EQ(clicked(), row.clicked);
         TearDown();
@@ -508,8 +500,8 @@ TEST_F(DialogBoxTest, APressOnTheSystemMenuBoxOpensTheMenu) {
     // The dialog's window is at (60, 70); the box lies inside its 4-pixel
     // frame at the caption's left end, and the menu opens just below it with
     // Move, then Close, 20 pixels each inside a 1-pixel border.
-    clickAt(70, 80);
-    clickAt(80, 70 + 4 + 18 + 1 + 20 + 10);
+    queueClick(70, 80);
+    queueClick(80, 70 + 4 + 18 + 1 + 20 + 10);
     EXPECT_EQ(run(100), 99);
     EXPECT_EQ(clicked(), std::vector<WORD>{2});
 }
@@ -539,7 +531,7 @@ TEST_F(DialogBoxTest, TheTraceSaysWhichTemplateShowsWithItsCaptionAndOwner) {
 
 TEST_F(DialogBoxTest, LooksLikeADialogAndItsCaptionShowsWhetherItIsActive) {
     const auto rgb = [](int x, int y) { return platform::gdi::screen().rgbAt(x, y); };
-    const HWND other = popup(600, 0, 40, 40);
+    const HWND other = popup(WS_POPUP | WS_VISIBLE, 600, 0, 40, 40);
     struct Look {
         uint32_t frame, border, caption, client;
         int captionText;  // pixels of the caption's text colour in the bar
@@ -641,9 +633,9 @@ TEST_F(ProgramDialogTest, ThePromptTakesTypedTextTabsRoundItsButtonsAndEndsOnEnt
             focusOrder.push_back(static_cast<int16_t>(wParam));
         return FALSE;
     };
-    for (char c : std::string("abc")) typeChar(static_cast<uint8_t>(c));
-    for (int i = 0; i < 3; ++i) pressKey(VK_TAB);  // OK, Cancel, back to the field
-    pressKey(VK_RETURN);
+    for (char c : std::string("abc")) queueChar(static_cast<uint8_t>(c));
+    for (int i = 0; i < 3; ++i) queueKeyPress(VK_TAB);  // OK, Cancel, back to the field
+    queueKeyPress(VK_RETURN);
     EXPECT_EQ(run(2001), 1);
     EXPECT_EQ(typed, "abc");
     EXPECT_EQ(clicked(), std::vector<WORD>{IDOK});
@@ -654,7 +646,7 @@ TEST_F(ProgramDialogTest, ThePromptTakesTypedTextTabsRoundItsButtonsAndEndsOnEnt
 TEST_F(ProgramDialogTest, TheConfigurationDialogsMnemonicTogglesItsCheckBox) {
     bool checked = false;
     endByTimer(std::nullopt, [&](HWND d) { checked = IsDlgButtonChecked(d, 108) != 0; });
-    pressKey('R', false, true);
+    queueKeyPress('R', false, true);
     EXPECT_EQ(run(2003), 99);
     EXPECT_TRUE(checked);
     EXPECT_EQ(clicked(), std::vector<WORD>{108});

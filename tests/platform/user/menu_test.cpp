@@ -7,13 +7,14 @@
 
 #include "gdi/screen.h"
 #include "support/fake_backend.h"
+#include "support/input.h"
 #include "support/message_recorder.h"
-#include "test_controls.h"
+#include "support/recorder_fixture.h"
 
 namespace {
 
-using dialog_test::pressKey;
-using dialog_test::typeChar;
+using testing_support::queueChar;
+using testing_support::queueKeyPress;
 
 constexpr DWORD kCaptioned = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
 
@@ -25,19 +26,15 @@ LRESULT RecordFilter(int16_t code, WPARAM, LPARAM) {
     return 0;
 }
 
-class SystemMenuTest : public ::testing::Test {
+class SystemMenuTest : public testing_support::RecorderTest {
 protected:
     void SetUp() override {
-        platform::testing::resetPlatform();
-        testing_support::MessageRecorder::registerClass();
+        RecorderTest::SetUp();
         window = make(kCaptioned);
         filterCodes.clear();
         activeDuringMenu = HWND{};
     }
-    static HWND make(DWORD style) {
-        return CreateWindow("RecorderWindow", "", style, 50, 50, 200, 100, HWND{}, HMENU{},
-                            HINSTANCE{1}, nullptr);
-    }
+    static HWND make(DWORD style) { return popup(style, 50, 50, 200, 100); }
     // The system command the menu posted, or 0.
     static WPARAM postedCommand(HWND to) {
         MSG msg;
@@ -84,7 +81,7 @@ TEST_F(SystemMenuTest, ThePopupRunsWithTheMenuFilterCodeAndPostsTheChosenCommand
         SCOPED_TRACE(row.what);
         SetUp();
         if (row.closeGrey) EnableMenuItem(GetSystemMenu(window, FALSE), SC_CLOSE, MF_GRAYED);
-        for (WPARAM k : row.keys) k > 0xFF ? typeChar(k & 0xFF) : pressKey(k);
+        for (WPARAM k : row.keys) k > 0xFF ? queueChar(k & 0xFF) : queueKeyPress(k);
         SetWindowsHook(WH_MSGFILTER, AsFarProc(&RecordFilter));
         platform::user::trackSystemMenu(window);
         UnhookWindowsHook(WH_MSGFILTER, AsFarProc(&RecordFilter));
@@ -116,7 +113,7 @@ LRESULT SampleTheMenu(int16_t code, WPARAM, LPARAM lParam) {
         for (int y = 69; y < 69 + 20; ++y) menuPixels.highlight += screen.rgbAt(x, y) == 0x000080;
         for (int y = 89; y < 89 + 20; ++y) menuPixels.ink += screen.rgbAt(x, y) == 0x000000;
     }
-    pressKey(VK_ESCAPE);
+    queueKeyPress(VK_ESCAPE);
     return 0;
 }
 

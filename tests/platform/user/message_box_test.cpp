@@ -5,12 +5,13 @@
 
 #include "gdi/screen.h"
 #include "support/fake_backend.h"
+#include "support/input.h"
 #include "support/message_recorder.h"
-#include "test_controls.h"
+#include "support/recorder_fixture.h"
 
 namespace {
 
-using dialog_test::pressKey;
+using testing_support::queueKeyPress;
 
 struct Seen {
     HWND box{};
@@ -39,23 +40,24 @@ LRESULT LookAtTheBox(int16_t code, WPARAM, LPARAM) {
     return 0;
 }
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public testing_support::RecorderTest {
 protected:
     void SetUp() override {
-        platform::testing::resetPlatform();
-        testing_support::MessageRecorder::registerClass();
-        owner = CreateWindow("RecorderWindow", "", WS_POPUP | WS_VISIBLE, 500, 400, 100, 50, HWND{},
-                             HMENU{}, HINSTANCE{1}, nullptr);
+        RecorderTest::SetUp();
+        owner = popup(WS_POPUP | WS_VISIBLE, 500, 400, 100, 50);
         seen = Seen{};
         seen.owner = owner;
         SetWindowsHook(WH_MSGFILTER, AsFarProc(&LookAtTheBox));
     }
-    void TearDown() override { UnhookWindowsHook(WH_MSGFILTER, AsFarProc(&LookAtTheBox)); }
+    void TearDown() override {
+        UnhookWindowsHook(WH_MSGFILTER, AsFarProc(&LookAtTheBox));
+        RecorderTest::TearDown();
+    }
     HWND owner{};
 };
 
 TEST_F(MessageBoxTest, IsSizedToItsTextCentredAndEndsWithOkOnEnter) {
-    pressKey(VK_RETURN);
+    queueKeyPress(VK_RETURN);
     const uint32_t before = platform::gdi::screen().rgbAt(610, 440);
     EXPECT_EQ(MessageBox(owner, "line one\nline two", "Caption", MB_OK | MB_ICONHAND), IDOK);
     ASSERT_NE(seen.box, HWND{});
@@ -91,7 +93,7 @@ TEST_F(MessageBoxTest, EscapeAnswersWithTheButtonsTheBoxHas) {
     };
     for (const Row& row : {Row{MB_OK, IDOK}, Row{MB_OKCANCEL, IDCANCEL}}) {
         SetUp();
-        pressKey(VK_ESCAPE);
+        queueKeyPress(VK_ESCAPE);
         EXPECT_EQ(MessageBox(owner, "text", nullptr, row.type), row.expected) << row.type;
         EXPECT_FALSE(seen.hasIcon);
         TearDown();
@@ -101,7 +103,7 @@ TEST_F(MessageBoxTest, EscapeAnswersWithTheButtonsTheBoxHas) {
 TEST_F(MessageBoxTest, ALongTextWrapsWithinTheScreen) {
     std::string text;
     for (int i = 0; i < 40; ++i) text += "word ";
-    pressKey(VK_RETURN);
+    queueKeyPress(VK_RETURN);
     EXPECT_EQ(MessageBox(owner, text.c_str(), "Long", MB_OK), IDOK);
     EXPECT_LE(seen.rect.right - seen.rect.left, 640);
     EXPECT_GE(seen.rect.left, 0);

@@ -2,13 +2,9 @@
 
 #include <map>
 
-#include "support/input.h"
-
 namespace dialog_test {
 
 namespace {
-
-using testing_support::InputKind;
 
 struct ButtonState {
     DWORD kind = 0;  // the BS_ value in the low bits of the style
@@ -136,21 +132,6 @@ void registerTestControls() {
     registerOne("TestStatic", TestStaticProc);
     controlLog().clear();
     buttons().clear();
-}
-
-void pressKey(WPARAM vk, bool shift, bool alt) {
-    testing_support::queueKey(InputKind::KeyDown, vk, shift, alt);
-    testing_support::queueKey(InputKind::KeyUp, vk, shift, alt);
-}
-
-void typeChar(uint16_t ch) {
-    testing_support::queueChar(ch);
-}
-
-void clickAt(int x, int y) {
-    testing_support::queueMove(x, y);
-    testing_support::queueButton(InputKind::ButtonDown);
-    testing_support::queueButton(InputKind::ButtonUp);
 }
 
 }  // namespace dialog_test

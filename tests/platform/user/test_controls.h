@@ -22,10 +22,4 @@ void PrintTo(const ControlEvent& e, std::ostream* out);
 void registerTestControls();
 std::vector<ControlEvent>& controlLog();
 
-// Queues host input: a key pressed and released, a character typed.
-void pressKey(WPARAM vk, bool shift = false, bool alt = false);
-void typeChar(uint16_t ch);
-// Queues a move to (x, y) on the screen and a click of the left button there.
-void clickAt(int x, int y);
-
 }  // namespace dialog_test

@@ -8,6 +8,7 @@
 #include "support/fake_backend.h"
 #include "support/input.h"
 #include "support/message_recorder.h"
+#include "support/recorder_fixture.h"
 #include "user/internal.h"
 #include "user/state.h"
 
@@ -23,26 +24,12 @@ using testing_support::RecordedMessage;
 using enum testing_support::Delivery;
 using InputEvent = platform::display::InputEvent;
 
-constexpr HINSTANCE kInstance{1};
+constexpr HINSTANCE kInstance = testing_support::kTestInstance;
 
-class UserTest : public ::testing::Test {
+// The recording class takes double clicks here.
+class UserTest : public testing_support::RecorderTest {
 protected:
-    void SetUp() override {
-        platform::testing::resetPlatform();
-        MessageRecorder::registerClass(CS_DBLCLKS);
-        recorder().clear();
-        recorder().answer = nullptr;
-    }
-    void TearDown() override { recorder().answer = nullptr; }
-
-    static MessageRecorder& recorder() { return MessageRecorder::instance(); }
-
-    static HWND popup(DWORD style = WS_POPUP | WS_VISIBLE, int x = 0, int y = 0, int w = 200,
-                      int h = 100, HWND owner = HWND{}, DWORD exStyle = 0) {
-        return CreateWindowEx(exStyle, "RecorderWindow", "", style, static_cast<int16_t>(x),
-                              static_cast<int16_t>(y), static_cast<int16_t>(w),
-                              static_cast<int16_t>(h), owner, HMENU{}, kInstance, nullptr);
-    }
+    UserTest() : RecorderTest(CS_DBLCLKS) {}
 
     static HWND child(HWND parent, int x, int y, int w, int h, UINT id = 1,
                       DWORD style = WS_CHILD | WS_VISIBLE) {

@@ -13,6 +13,7 @@
 #include "support/fake_backend.h"
 #include "support/input.h"
 #include "support/message_recorder.h"
+#include "support/recorder_fixture.h"
 #include "user/internal.h"
 
 namespace controls_test {
@@ -33,30 +34,23 @@ inline constexpr uint32_t kFace = 0xC0C0C0;
 inline constexpr uint32_t kShadow = 0x808080;
 inline constexpr uint32_t kHighlight = 0x000080;
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public testing_support::RecorderTest {
 protected:
     static constexpr int kParentX = 100;
     static constexpr int kParentY = 100;
 
     void SetUp() override {
-        platform::testing::resetPlatform();
-        MessageRecorder::registerClass();
-        recorder().clear();
-        recorder().answer = nullptr;
-        parent = CreateWindow("RecorderWindow", "", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 300,
-                              200, HWND{}, HMENU{}, HINSTANCE{1}, nullptr);
+        RecorderTest::SetUp();
+        parent = popup(WS_POPUP | WS_VISIBLE, kParentX, kParentY, 300, 200);
         ASSERT_NE(parent, HWND{});
     }
-    void TearDown() override { recorder().answer = nullptr; }
-
-    static MessageRecorder& recorder() { return MessageRecorder::instance(); }
 
     HWND control(LPCSTR className, LPCSTR text, DWORD style, WORD id, int x = 10, int y = 10,
                  int width = 80, int height = 28) {
-        const HWND w = CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style,
-                                    static_cast<int16_t>(x), static_cast<int16_t>(y),
-                                    static_cast<int16_t>(width), static_cast<int16_t>(height),
-                                    parent, static_cast<HMENU>(id), HINSTANCE{1}, nullptr);
+        const HWND w = CreateWindow(
+            className, text, WS_CHILD | WS_VISIBLE | style, static_cast<int16_t>(x),
+            static_cast<int16_t>(y), static_cast<int16_t>(width), static_cast<int16_t>(height),
+            parent, static_cast<HMENU>(id), testing_support::kTestInstance, nullptr);
         EXPECT_NE(w, HWND{}) << className;
         return w;
     }
@@ -81,10 +75,7 @@ protected:
 
     // --- Input, delivered through the queue as the backend delivers it ---
     // A point of a control's client area, in screen coordinates.
-    static POINT at(HWND w, int x, int y) {
-        const platform::Rect client = platform::user::clientAreaOnScreen(w);
-        return POINT{static_cast<int16_t>(client.left + x), static_cast<int16_t>(client.top + y)};
-    }
+    static POINT at(HWND w, int x, int y) { return testing_support::onScreen(w, x, y); }
     static void moveTo(POINT p) {
         testing_support::queueMove(p.x, p.y);
         testing_support::pumpMessages();
