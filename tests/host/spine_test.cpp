@@ -5,31 +5,23 @@
 #include <string>
 
 #include "core/faults.h"
-#include "host/entry.h"
 #include "host/saver_window.h"
-#include "host/settings.h"
-#include "kernel/module.h"
 #include "support/fake_backend.h"
-#include "support/temp_dir.h"
+#include "support/saver_texts.h"
 
 namespace {
 
+using testing_support::controlIniPath;
 using testing_support::readFile;
 
-const HINSTANCE kInstance{platform::kernel::kProgramInstance};
-
-std::string iniPath() {
-    return testing_support::temporaryWindowsDirectory() + "/control.ini";
-}
+constexpr HINSTANCE kInstance = testing_support::kProgramInstance;
 
 class Spine : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::temporaryWindowsDirectory();
         backend_ = &platform::testing::resetPlatform();
-        appInstance = kInstance;
-        LoadString(kInstance, IDS_SAVER_SECTION, saverSection, 40);
-        LoadSaverTexts();
+        testing_support::loadSaverTexts();
     }
     testing_support::FakeBackend* backend_ = nullptr;
 };
@@ -64,18 +56,18 @@ TEST_F(Spine, TextsComeFromTheStringTableAndReloadTheSame) {
 }
 
 TEST_F(Spine, ProtectFlagReadsZeroWithoutFileAndFollowsWhatIsWritten) {
-    std::remove(iniPath().c_str());
+    std::remove(controlIniPath().c_str());
     protectFlag = 7;
     LoadProtectFlag();
     EXPECT_EQ(protectFlag, 0);
 
     WriteProfileUInt(saverSection, protectKey, 1);
-    EXPECT_NE(readFile(iniPath()).find("PWProtected=1"), std::string::npos);
+    EXPECT_NE(readFile(controlIniPath()).find("PWProtected=1"), std::string::npos);
     LoadProtectFlag();
     EXPECT_EQ(protectFlag, 1);
 
     WriteProfileUInt(saverSection, protectKey, 0);
-    const std::string content = readFile(iniPath());
+    const std::string content = readFile(controlIniPath());
     EXPECT_NE(content.find("PWProtected=0"), std::string::npos);
     EXPECT_EQ(content.find("PWProtected=1"), std::string::npos);
     LoadProtectFlag();

@@ -17,6 +17,7 @@
 
 namespace {
 
+using testing_support::controlIniPath;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -32,10 +33,6 @@ std::string encoded(std::string text) {
     return text;
 }
 
-std::string iniPath() {
-    return testing_support::temporaryWindowsDirectory() + "/control.ini";
-}
-
 // control.ini with the flag on and, unless null, a stored password (given
 // as typed).
 std::string iniWith(const char* password) {
@@ -48,7 +45,7 @@ std::string iniWith(const char* password) {
 
 // The stored value of the password key, or "(none)".
 std::string storedValue() {
-    const std::string ini = readFile(iniPath());
+    const std::string ini = readFile(controlIniPath());
     const std::string key = cp932("パスワード") + "=";
     const size_t at = ini.find(key);
     if (at == std::string::npos) return "(none)";
@@ -117,7 +114,7 @@ protected:
 };
 
 TEST_F(ChangePassword, WithAPasswordStoredOnlyTheOldFieldChangesTheEnabling) {
-    writeFile(iniPath(), iniWith("secret"));
+    writeFile(controlIniPath(), iniWith("secret"));
     steps->then([this] {
         EXPECT_EQ(focusId(), kOld);
         expectState(kSetOldEmpty);
@@ -131,7 +128,7 @@ TEST_F(ChangePassword, WithAPasswordStoredOnlyTheOldFieldChangesTheEnabling) {
 }
 
 TEST_F(ChangePassword, WithNoPasswordOkWaitsForTheNewFieldAndEnterCancelsUntilThen) {
-    writeFile(iniPath(), iniWith(nullptr));
+    writeFile(controlIniPath(), iniWith(nullptr));
     steps->then([this] {
         EXPECT_EQ(focusId(), kNew);
         expectState(kNoneNewEmpty);
@@ -146,14 +143,14 @@ TEST_F(ChangePassword, WithNoPasswordOkWaitsForTheNewFieldAndEnterCancelsUntilTh
 }
 
 TEST_F(ChangePassword, WithNoPasswordTheNewOneIsStoredEncodedWhateverItsCase) {
-    writeFile(iniPath(), iniWith(nullptr));
+    writeFile(controlIniPath(), iniWith(nullptr));
     steps->input("type Talmir7\nkey Tab\ntype tALMIR7\nkey Return");
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(storedValue(), encoded("TALMIR7"));
 }
 
 TEST_F(ChangePassword, AWrongOldPasswordClearsAllThreeFieldsAndStartsAgainAtTheOldOne) {
-    writeFile(iniPath(), iniWith("secret"));
+    writeFile(controlIniPath(), iniWith("secret"));
     const std::string wrong =
         cp932("古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。");
     // An empty old field (the new ones stay disabled), and a wrong old
@@ -172,7 +169,7 @@ TEST_F(ChangePassword, AWrongOldPasswordClearsAllThreeFieldsAndStartsAgainAtTheO
     }
     // The stored password was read when the dialog opened; a change in the
     // file since is not seen.
-    steps->then([] { writeFile(iniPath(), iniWith("other")); });
+    steps->then([] { writeFile(controlIniPath(), iniWith("other")); });
     steps->input("type SECRET\nkey Tab\ntype new\nkey Tab\ntype NEW\nkey Return");
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(storedValue(), encoded("new"));
@@ -189,7 +186,7 @@ TEST_F(ChangePassword, DifferingNewPasswordsClearBothNewFieldsAndKeepTheOld) {
     for (const char* stored : {"secret", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(stored ? "password set" : "no password");
         SetUp();
-        writeFile(iniPath(), iniWith(stored));
+        writeFile(controlIniPath(), iniWith(stored));
         const std::string old = stored ? "secret" : "";
         if (stored) steps->input("type secret\nkey Tab");
         steps->input("type one\nkey Tab\ntype two\nkey Return")
@@ -215,7 +212,7 @@ TEST_F(ChangePassword, DifferingNewPasswordsClearBothNewFieldsAndKeepTheOld) {
 }
 
 TEST_F(ChangePassword, BothNewFieldsLeftEmptyStoreTheEmptyValue) {
-    writeFile(iniPath(), iniWith("secret"));
+    writeFile(controlIniPath(), iniWith("secret"));
     steps->input("type secret\nkey Return");
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(storedValue(), "");
@@ -225,7 +222,7 @@ TEST_F(ChangePassword, BothNewFieldsLeftEmptyStoreTheEmptyValue) {
 }
 
 TEST_F(ChangePassword, EachFieldTakesAtMostTwentyCharacters) {
-    writeFile(iniPath(), iniWith("secret"));
+    writeFile(controlIniPath(), iniWith("secret"));
     const std::string typed = "abcdefghijklmnopqrstuvwxy";  // 25
     steps->input("type " + typed + "\nkey Tab\ntype " + typed + "\nkey Tab\ntype " + typed)
         .then([typed] {
@@ -236,7 +233,7 @@ TEST_F(ChangePassword, EachFieldTakesAtMostTwentyCharacters) {
 }
 
 TEST_F(ChangePassword, TheInputMethodIsOffWhileAFieldHasTheFocus) {
-    writeFile(iniPath(), iniWith("secret"));
+    writeFile(controlIniPath(), iniWith("secret"));
     steps->then([this] { EXPECT_FALSE(steps->textInput); })
         .input("type s\nkey Tab\nkey Tab")  // old, new, re-entry: still off
         .then([this] { EXPECT_FALSE(steps->textInput); })
@@ -249,7 +246,7 @@ TEST_F(ChangePassword, TheInputMethodIsOffWhileAFieldHasTheFocus) {
 
 TEST_F(ChangePassword, F1OpensTheHelpViewerAndEveryEndingClosesIt) {
     installHelpHook();
-    writeFile(iniPath(), iniWith(nullptr));
+    writeFile(controlIniPath(), iniWith(nullptr));
     steps->input("key F1").then([] {
         EXPECT_NE(platform::user::helpViewerWindow(), HWND{});
         EXPECT_EQ(captionOf(active()), cp932("パスワードの設定"))
@@ -277,7 +274,7 @@ TEST_F(ChangePassword, F1OpensTheHelpViewerAndEveryEndingClosesIt) {
 TEST_F(ChangePassword, WhenHelpCannotStartMessage1008IsShownAndNothingIsClosedLater) {
     installHelpHook();
     platform::faults::failAfter(platform::faults::Kind::WinHelp, 0);
-    writeFile(iniPath(), iniWith(nullptr));
+    writeFile(controlIniPath(), iniWith(nullptr));
     steps->input("key F1")
         .then([] { EXPECT_STREQ(captionOf(active()).c_str(), "HOLMVRATIK"); })
         .input("key Return")

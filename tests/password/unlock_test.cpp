@@ -7,17 +7,14 @@
 #include <vector>
 
 #include "core/faults.h"
-#include "host/entry.h"
-#include "host/settings.h"
-#include "kernel/module.h"
 #include "password/unlock.h"
 #include "support/fake_backend.h"
-#include "support/temp_dir.h"
+#include "support/saver_texts.h"
 #include "testing/kernel.h"
 
 namespace {
 
-const HINSTANCE kInstance{platform::kernel::kProgramInstance};
+constexpr HINSTANCE kInstance = testing_support::kProgramInstance;
 const HWND kDialog{0x0123};
 
 class Unlock : public ::testing::Test {
@@ -25,10 +22,8 @@ protected:
     void SetUp() override {
         testing_support::temporaryWindowsDirectory();
         backend_ = &platform::testing::resetPlatform();
-        appInstance = kInstance;
-        LoadString(kInstance, IDS_SAVER_SECTION, saverSection, 40);
-        LoadSaverTexts();
-        std::remove((testing_support::temporaryWindowsDirectory() + "/control.ini").c_str());
+        testing_support::loadSaverTexts();
+        std::remove(testing_support::controlIniPath().c_str());
         noticeOpen = 0;
         noticeEnding = 0;
     }

@@ -12,9 +12,7 @@
 #include "core/faults.h"
 #include "core/run_stopped.h"
 #include "core/trace.h"
-#include "host/entry.h"
-#include "host/settings.h"
-#include "kernel/module.h"
+#include "support/saver_texts.h"
 #include "support/scenario.h"
 #include "support/step_backend.h"
 #include "support/temp_dir.h"
@@ -23,16 +21,14 @@ namespace testing_support {
 
 class SaverDialogTest : public ::testing::Test {
 protected:
-    static constexpr HINSTANCE kInstance{platform::kernel::kProgramInstance};
+    static constexpr HINSTANCE kInstance = kProgramInstance;
 
     void SetUp() override {
         temporaryWindowsDirectory();
         std::filesystem::remove(iniPath());
         steps = &resetPlatformWithSteps();
         ASSERT_TRUE(platform::trace::open(tracePath()));
-        appInstance = kInstance;
-        LoadString(kInstance, IDS_SAVER_SECTION, saverSection, 40);
-        LoadSaverTexts();
+        loadSaverTexts();
         helpMessage = 0;
     }
     void TearDown() override {
@@ -40,7 +36,7 @@ protected:
         platform::faults::clearAll();
     }
 
-    static std::string iniPath() { return temporaryWindowsDirectory() + "/control.ini"; }
+    static std::string iniPath() { return controlIniPath(); }
     std::string tracePath() const { return traceDir.file("trace.txt"); }
 
     // F1 turned into the help message, as the program's entry sets it up.
