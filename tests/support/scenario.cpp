@@ -178,4 +178,12 @@ RunResult runProgram(const Scenario& scenario) {
     return result;
 }
 
+RunResult HeadlessRun::operator()(std::vector<std::string> words, const std::string& standardInput,
+                                  const std::vector<std::string>& environment) const {
+    std::vector<std::string> options = {"--backend=headless", "--windir=" + windir};
+    if (traced == Trace::Written) options.push_back("--trace=" + trace);
+    words.insert(words.begin(), options.begin(), options.end());
+    return runProgramRaw(words, environment, standardInput);
+}
+
 }  // namespace testing_support

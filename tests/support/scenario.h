@@ -64,4 +64,23 @@ RunResult runProgramRaw(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& environment = {},
                         const std::string& standardInput = "", const std::string& executable = "");
 
+// Runs of the program, headless, in a fresh directory that holds its Windows
+// directory and, when asked, its trace.
+struct HeadlessRun {
+    enum class Trace { Off, Written };
+
+    explicit HeadlessRun(Trace traced = Trace::Off) : traced(traced) {}
+
+    // The program with these words after the headless backend, the Windows
+    // directory and (when written) the trace.
+    RunResult operator()(std::vector<std::string> words, const std::string& standardInput = "",
+                         const std::vector<std::string>& environment = {}) const;
+    std::string file(const std::string& name) const { return dir.file(name); }
+
+    Trace traced;
+    TempDir dir;
+    std::string windir = dir.file("windows");
+    std::string trace = dir.file("trace.txt");
+};
+
 }  // namespace testing_support

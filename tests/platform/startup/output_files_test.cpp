@@ -16,6 +16,7 @@
 
 namespace {
 
+using testing_support::HeadlessRun;
 using testing_support::kBadCommandLine;
 using testing_support::kOutputFailed;
 using testing_support::kStopped;
@@ -27,17 +28,6 @@ using testing_support::writeFile;
 
 constexpr char kVictim[] = "someone else's file\n";
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-
-struct HeadlessRun {
-    TempDir dir;
-    std::string windir = dir.file("windows");
-
-    RunResult operator()(std::vector<std::string> words) {
-        words.insert(words.begin(), {"--backend=headless", "--windir=" + windir});
-        return runProgramRaw(words);
-    }
-    std::string file(const std::string& name) const { return dir.file(name); }
-};
 
 mode_t modeOf(const std::string& path) {
     struct stat info {};
@@ -139,7 +129,9 @@ TEST(OutputFiles, TheSnapshotReplacesOnlyARegularFileOrNothing) {
             EXPECT_EQ(r.standardError, "talmir: cannot write the snapshot \"" + path + "\"\n")
                 << d.what;
             EXPECT_EQ(modeOf(path) & S_IFMT, kind) << d.what << ": left as it was";
-            if (d.setup == Setup::ReadOnlyFile) EXPECT_EQ(readFile(path), "old");
+            if (d.setup == Setup::ReadOnlyFile) {
+                EXPECT_EQ(readFile(path), "old");
+            }
         }
         std::filesystem::remove(run.file("out.part"));
         expectNothingElseBeside(run, d.what);
@@ -163,7 +155,9 @@ TEST(OutputFiles, TheTraceStartsOnlyInPlaceOfARegularFileOrNothing) {
             EXPECT_EQ(r.standardError, "talmir: cannot write the trace \"" + path + "\"\n")
                 << d.what;
             EXPECT_EQ(modeOf(path) & S_IFMT, kind) << d.what << ": left as it was";
-            if (d.setup == Setup::ReadOnlyFile) EXPECT_EQ(readFile(path), "old");
+            if (d.setup == Setup::ReadOnlyFile) {
+                EXPECT_EQ(readFile(path), "old");
+            }
         }
         expectNothingElseBeside(run, d.what);
     }

@@ -33,17 +33,9 @@ size_t lineCount(const std::string& text) {
 }
 
 // A headless run in a fresh directory, whose trace is read back.
-struct HeadlessRun {
-    TempDir dir;
-    std::string trace = dir.file("trace.txt");
-    std::string windir = dir.file("windows");
+struct TracedRun : testing_support::HeadlessRun {
+    TracedRun() : HeadlessRun(Trace::Written) {}
 
-    RunResult operator()(std::vector<std::string> words, const std::string& input = "",
-                         const std::vector<std::string>& environment = {}) {
-        words.insert(words.begin(),
-                     {"--backend=headless", "--windir=" + windir, "--trace=" + trace});
-        return runProgramRaw(words, environment, input);
-    }
     bool ranAnything() const {
         return std::filesystem::exists(trace) || std::filesystem::exists(windir);
     }
@@ -84,7 +76,7 @@ TEST(CommandLine, BadOptionOrValueEndsTheRunWithStatusTwoBeforeAnythingRuns) {
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.words[0]);
-        HeadlessRun run;
+        TracedRun run;
         const RunResult r = run(c.words);
         EXPECT_EQ(r.exitCode, kBadCommandLine);
         EXPECT_EQ(lineCount(r.standardError), 1u) << r.standardError;
@@ -98,7 +90,7 @@ TEST(CommandLine, BadOptionOrValueEndsTheRunWithStatusTwoBeforeAnythingRuns) {
 TEST(CommandLine, BadScriptIsReportedWithItsLineBeforeAnythingRuns) {
     const char* script = "wait 100\n# a comment\nmove 1 1\nwarp 5 5\n";
     {
-        HeadlessRun run;
+        TracedRun run;
         const std::string path = run.dir.file("script.txt");
         writeFile(path, script);
         const RunResult r = run({"--script=" + path, "/s"});
@@ -109,13 +101,13 @@ TEST(CommandLine, BadScriptIsReportedWithItsLineBeforeAnythingRuns) {
         EXPECT_FALSE(std::filesystem::exists(run.trace));
     }
     {
-        HeadlessRun run;  // from standard input
+        TracedRun run;  // from standard input
         const RunResult r = run({"--script=-", "/s"}, script);
         EXPECT_EQ(r.exitCode, kBadCommandLine);
         EXPECT_NE(r.standardError.find("line 4"), std::string::npos) << r.standardError;
     }
     {
-        HeadlessRun run;
+        TracedRun run;
         const RunResult r = run({"--script=" + run.dir.file("missing.txt"), "/s"});
         EXPECT_EQ(r.exitCode, kBadCommandLine);
         EXPECT_NE(r.standardError.find("cannot read the script"), std::string::npos);
@@ -123,7 +115,7 @@ TEST(CommandLine, BadScriptIsReportedWithItsLineBeforeAnythingRuns) {
 }
 
 TEST(CommandLine, UnusableFilesAreBadValues) {
-    HeadlessRun run;
+    TracedRun run;
     writeFile(run.dir.file("plain"), "a file, not a directory");
     RunResult r = run({"--windir=" + run.dir.file("plain") + "/windows", "/s"});
     EXPECT_EQ(r.exitCode, kBadCommandLine);
@@ -169,7 +161,7 @@ TEST(CommandLine, ArgumentTextIsTheRemainingWordsJoinedWithBlanks) {
         {{"-c", "\xE6\xBC\xA2\"q\""}, "\"-c \xE6\xBC\xA2\\\"q\\\"\""},
     };
     for (const Case& c : cases) {
-        HeadlessRun run;
+        TracedRun run;
         std::vector<std::string> words = {"--run-for=0"};
         words.insert(words.end(), c.words.begin(), c.words.end());
         const RunResult r = run(words);
@@ -186,7 +178,7 @@ std::string lastLine(const std::string& trace) {
 }
 
 TEST(CommandLine, TickStartsTheVirtualClockAndRunForEndsTheRun) {
-    HeadlessRun run;
+    TracedRun run;
     const RunResult r = run({"--tick=5000", "--run-for=250", "/s"});
     EXPECT_EQ(r.exitCode, kStopped) << r.standardError;
     const std::string trace = run.traceText();
@@ -195,21 +187,21 @@ TEST(CommandLine, TickStartsTheVirtualClockAndRunForEndsTheRun) {
 }
 
 TEST(CommandLine, SaverRunsOnItsTimerUntilRunForIsReached) {
-    HeadlessRun run;
+    TracedRun run;
     const RunResult r = run({"--run-for=1000", "/s"});
     EXPECT_EQ(r.exitCode, kStopped) << r.standardError;
     EXPECT_EQ(lastLine(run.traceText()), "t=1000 stopped");
 }
 
 TEST(CommandLine, ScriptFromStandardInputDrivesTheRun) {
-    HeadlessRun run;
+    TracedRun run;
     const RunResult r = run({"--script=-", "/s"}, "wait 300\nmove 100 100\nmove 110 100\n");
     EXPECT_EQ(r.exitCode, 0) << r.standardError;
     EXPECT_EQ(lastLine(run.traceText()), "t=300 exit code=0");
 }
 
 TEST(CommandLine, DisplayInTheEnvironmentChoosesTheSdlBackend) {
-    HeadlessRun run;
+    TracedRun run;
     // No --backend: a display named in the environment means sdl, and one
     // that cannot be opened ends the run.
     const RunResult r = runProgramRaw({"--windir=" + run.windir, "/s"}, {"DISPLAY=:239"});
