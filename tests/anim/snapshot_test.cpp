@@ -1,11 +1,11 @@
 // The whole program, headless: what its screen shows after a fixed stretch of
 // virtual time.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <set>
 
 #include "anim_support.h"
+#include "support/picture.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 
@@ -35,20 +35,14 @@ Snapshot RunSaver(const std::string& screen, uint32_t tick, const std::string& d
 
     Snapshot shot;
     shot.bytes = readFile(path);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, shot.bytes.data(), shot.bytes.size())) {
+    testing_support::Picture picture = testing_support::pictureOf(shot.bytes);
+    if (picture.empty()) {
         ADD_FAILURE() << "no readable snapshot for " << screen << " " << display;
         return shot;
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-    shot.width = int(image.width);
-    shot.height = int(image.height);
-    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
-        shot.rgb.push_back((uint32_t(pixels[i]) << 16) | (uint32_t(pixels[i + 1]) << 8) |
-                           pixels[i + 2]);
+    shot.width = picture.width;
+    shot.height = picture.height;
+    shot.rgb = std::move(picture.rgb);
     return shot;
 }
 

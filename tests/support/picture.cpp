@@ -2,12 +2,18 @@
 
 #include <png.h>
 
+#include "support/temp_dir.h"
+
 namespace testing_support {
 
 Picture readPicture(const std::string& path) {
+    return pictureOf(readFile(path));
+}
+
+Picture pictureOf(const std::string& png) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};

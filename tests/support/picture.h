@@ -17,5 +17,7 @@ struct Picture {
 
 // Empty when the file is missing or not a PNG.
 Picture readPicture(const std::string& path);
+// The PNG file's content `png` decoded; empty when it is not a PNG.
+Picture pictureOf(const std::string& png);
 
 }  // namespace testing_support
