@@ -183,10 +183,10 @@ TEST_F(ModuleMode, TheDaemonsWindowGoingAwayEndsTheRunQuietly) {
 }
 
 // With no session bus named anywhere, libdbus would launch one whose helper
-// makes a window on the display and outlives the program. The settings
-// dialog's preview gives the window as the next word.
+// makes a window on the display and outlives the program. The window comes
+// as the daemon's own programs take it: one dash, the id as the next word.
 TEST_F(ModuleMode, WithNoSessionBusNoneIsLaunchedAndNothingStaysBehind) {
-    startSaver({"--window-id", paneId()}, {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}, {});
+    startSaver({"-window-id", paneId()}, {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}, {});
     expectAnimationIn(pane_->id());
     expectInputIgnoredAndCleanEndOnSigterm();
     EXPECT_EQ(processesOn(display()), std::vector<std::string>{});
