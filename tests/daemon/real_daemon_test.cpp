@@ -84,6 +84,11 @@ protected:
         x_.emplace(server_->display());
         ASSERT_NO_FATAL_FAILURE(makeUser());
         writeWrapperAndSettings();
+        // The build's folders must be open to other users.
+        for (const char* program : {TALMIR_EXE, LOGIN_MANAGER_STAND_IN}) {
+            const auto status = asUser({"/usr/bin/test", "-x", program}, "/dev/null")->waitFor(10s);
+            ASSERT_EQ(status, 0) << "the test's user cannot run " << program;
+        }
         ASSERT_NO_FATAL_FAILURE(startBuses());
         daemon_ =
             asUser({tools_["xscreensaver"], "-no-splash", "-verbose"}, dir_.file("daemon.txt"));
