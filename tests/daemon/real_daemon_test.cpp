@@ -70,6 +70,7 @@ struct SaverRun {
 class RealDaemon : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a user of the test's own";
         for (const char* tool : {"xscreensaver", "xscreensaver-command", "xscreensaver-settings",
                                  "dbus-daemon", "dbus-monitor", "unshare", "setpriv", "mount"}) {
             const auto path = findExecutable(tool);
