@@ -218,6 +218,12 @@ protected:
             "--regid=" + id,
             "--clear-groups",
             "--",
+            // Ended with the test, even when the test program itself dies:
+            // set once the user is changed, since that change clears it.
+            tools_["setpriv"],
+            "--pdeathsig",
+            "KILL",
+            "--",
             "/usr/bin/env",
             "-i",
             "HOME=" + home_,
