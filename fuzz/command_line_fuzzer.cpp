@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!line.error.empty()) return 0;
     if (line.action != platform::startup::CommandLine::Action::Run) return 0;
     // Module mode runs the saver when no argument text is given.
-    const bool moduleMode =
-        line.config.hostWindow || std::find(words.begin(), words.end(), "--root") != words.end();
+    const bool moduleMode = line.config.hostWindow.has_value();
     if (moduleMode && line.argumentText == "/s") return 0;
     for (size_t from = 0; from < line.argumentText.size();) {
         const size_t blank = std::min(line.argumentText.find(' ', from), line.argumentText.size());

@@ -23,6 +23,7 @@
 #include "display/sdl.h"
 #include "display/sdl_keymap.h"
 #include "display/sdl_keys.h"
+#include "display/sdl_session_bus.h"
 #include "display/sdl_wayland.h"
 #include "display/sdl_x11.h"
 #include "display/stop_signals.h"
@@ -727,6 +728,12 @@ SdlStart startInHostWindow(const SdlOptions& options) {
 }
 
 SdlStart startSdlBackend(const SdlOptions& options) {
+    // A screen saver never holds the screen saver off, in any mode: by
+    // default SDL would tell the desktop over D-Bus to inhibit it, fake user
+    // activity every 30 s and suspend the X server's own screen-saver timer.
+    // Above the environment, which could ask for that default back.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+    startNoSessionBus();
     // Ending the process by a signal must stay possible: SDL would turn
     // SIGINT and SIGTERM into a quit request, which the saver refuses.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

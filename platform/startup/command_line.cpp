@@ -163,6 +163,22 @@ void applyOption(std::string_view word, CommandLine& line) {
     }
 }
 
+// The options a screen-saver daemon gives its programs, in the single-dash
+// form that those programs take; other single-dash words (-s, -c) stay
+// argument text.
+bool isDaemonOption(std::string_view word) {
+    return word == "-root" || word == "-window-id" || word.starts_with("-window-id=");
+}
+
+// The option at `at` as one "--name[=value]" word: a daemon's window id may
+// come as the next word, and `at` then moves onto it.
+std::string optionWord(const std::vector<std::string>& words, size_t& at) {
+    std::string word = words[at];
+    if (!word.starts_with("--")) word.insert(0, "-");
+    if (word == "--window-id" && at + 1 < words.size()) word += "=" + words[++at];
+    return word;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& words, const Config& defaults,
@@ -178,8 +194,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const Config
                 ++at;
                 break;
             }
-            if (!word.starts_with("--")) break;
-            applyOption(word, line);
+            if (!word.starts_with("--") && !isDaemonOption(word)) break;
+            applyOption(optionWord(words, at), line);
         }
     } catch (const OptionError& e) {
         line.error = e.message;
@@ -219,9 +235,10 @@ std::string usageText() {
            "  --tick=N                 headless: the tick count at start (default 0)\n"
            "  --scale=N                sdl: show each pixel as N x N (default: GDK_SCALE,\n"
            "                           else Xft.dpi / 96, else 2 from 2160 rows up, else 1)\n"
-           "  --window-id=ID           module mode: draw into the X window ID (decimal or\n"
+           "  --window-id=ID, --window-id ID, -window-id ID\n"
+           "                           module mode: draw into the X window ID (decimal or\n"
            "                           0x hexadecimal) of a screen-saver daemon\n"
-           "  --root                   module mode: draw into $XSCREENSAVER_WINDOW, else\n"
+           "  --root, -root            module mode: draw into $XSCREENSAVER_WINDOW, else\n"
            "                           into the root window\n"
            "  --help, --version        print this or the version, and exit\n";
 }

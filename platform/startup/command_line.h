@@ -1,6 +1,7 @@
 // The command line: talmir [PLATFORM OPTIONS] [--] [ARGUMENT TEXT]
 //
-// Options begin with "--"; the first word that does not, or everything after
+// Options begin with "--" (and a screen-saver daemon's -root and -window-id
+// have one dash); the first word that is no option, or everything after
 // "--", is the argument text: the remaining words joined with single blanks.
 #pragma once
 

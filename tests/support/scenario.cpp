@@ -92,18 +92,37 @@ const TraceLine* RunResult::first(const std::string& event) const {
     return nullptr;
 }
 
+namespace {
+
+constexpr const char* kSessionBus = "DBUS_SESSION_BUS_ADDRESS";
+
+// The NAME of a NAME=VALUE entry, or of a bare NAME.
+std::string entryName(const std::string& entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+}  // namespace
+
 std::vector<std::string> programEnvironment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-            entry.rfind("TALMIR_", 0) == 0)
+        const std::string name = entryName(entry);
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == kSessionBus ||
+            name.rfind("TALMIR_", 0) == 0)
             continue;
         // The desktop's own scale would change the platform screen's size.
         if (entry.rfind("GDK_SCALE=", 0) == 0) continue;
         env.push_back(entry);
     }
-    env.insert(env.end(), extra.begin(), extra.end());
+    bool busNamed = false;
+    for (const std::string& entry : extra) {
+        const std::string name = entryName(entry);
+        busNamed = busNamed || name == kSessionBus;
+        std::erase_if(env, [&](const std::string& e) { return entryName(e) == name; });
+        if (entry.find('=') != std::string::npos) env.push_back(entry);
+    }
+    if (!busNamed) env.push_back(std::string(kSessionBus) + "=disabled:");
     return env;
 }
 

@@ -55,7 +55,10 @@ RunResult runProgram(const Scenario& scenario);
 std::vector<TraceLine> parseTrace(const std::string& content);
 
 // This process's environment without what would let the program find a real
-// display or a user's settings, plus `extra` NAME=VALUE entries.
+// display, a user's settings or the desktop's session bus, plus `extra`
+// NAME=VALUE entries; a bare NAME in `extra` leaves NAME out. The session bus
+// is "disabled:" (no bus at all) unless `extra` names one, so that no program
+// a test starts can reach, or launch, a bus of its own.
 std::vector<std::string> programEnvironment(const std::vector<std::string>& extra);
 
 // Runs the program (the saver, or `executable`) with exactly these arguments

@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "saver_fixture.h"
 
@@ -17,6 +19,21 @@ namespace {
 using namespace x_host;
 
 constexpr uint32_t kPaneColour = 0xFF00FF;
+
+// The running processes (their command names) that were started on `display`.
+std::vector<std::string> processesOn(const std::string& display) {
+    const std::string wanted = std::string("\0DISPLAY=", 9) + display + '\0';
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string process = entry.path().string();
+        if (('\0' + testing_support::readFile(process + "/environ")).find(wanted) ==
+            std::string::npos)
+            continue;
+        const std::string name = testing_support::readFile(process + "/comm");
+        found.push_back(name.substr(0, name.find('\n')));
+    }
+    return found;
+}
 
 class ModuleMode : public OnXServer {
 protected:
@@ -163,6 +180,16 @@ TEST_F(ModuleMode, TheDaemonsWindowGoingAwayEndsTheRunQuietly) {
             EXPECT_EQ(testing_support::readFile(dir_.file("output.txt")), "");
         }
     }
+}
+
+// With no session bus named anywhere, libdbus would launch one whose helper
+// makes a window on the display and outlives the program. The window comes
+// as the daemon's own programs take it: one dash, the id as the next word.
+TEST_F(ModuleMode, WithNoSessionBusNoneIsLaunchedAndNothingStaysBehind) {
+    startSaver({"-window-id", paneId()}, {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}, {});
+    expectAnimationIn(pane_->id());
+    expectInputIgnoredAndCleanEndOnSigterm();
+    EXPECT_EQ(processesOn(display()), std::vector<std::string>{});
 }
 
 TEST_F(ModuleMode, ABadWindowIsNamedAndNothingRuns) {

@@ -5,6 +5,7 @@
 #include "saver_fixture.h"
 // clang-format off
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
 // clang-format on
 
 namespace {
@@ -74,6 +75,26 @@ TEST_F(OnXServer, TheScreenShowsTheLogoFramesInTheirOwnColours) {
         << "only " << screen.colours().size() << " colours on the screen";
     EXPECT_EQ(screen.countOutside(frameColours()), 0) << "pixels in colours that no frame has";
     expectKeyCloses("a");
+}
+
+// A screen saver leaves the X server's own screen-saver timer running (the
+// timer that `xset s` sets, and that a standalone saver's users rely on):
+// neither suspended nor reset, it turns the server's saver on while ours runs.
+TEST_F(OnXServer, TheServersOwnScreenSaverTimerKeepsRunning) {
+    ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
+    XConnection x(display());
+    ASSERT_NE(x.get(), nullptr);
+    XSetScreenSaver(x.get(), 1, 0, DefaultBlanking, DefaultExposures);  // `xset s 1 0`
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    EXPECT_TRUE(within(10s,
+                       [&] {
+                           return XScreenSaverQueryInfo(x.get(), x.root(), info) &&
+                                  info->state == ScreenSaverOn;
+                       }))
+        << "state " << info->state << ", idle " << info->til_or_since << " ms\n"
+        << programOutput();
+    XFree(info);
+    expectKeyCloses();
 }
 
 }  // namespace

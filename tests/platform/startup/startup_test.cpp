@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "startup/command_line.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 
@@ -169,6 +171,44 @@ TEST(CommandLine, ArgumentTextIsTheRemainingWordsJoinedWithBlanks) {
         EXPECT_NE(r.exitCode, kBadCommandLine) << r.standardError;
         EXPECT_EQ(startCommandLine(run.traceText()), c.text);
     }
+}
+
+// The forms of the module-mode options that a screen-saver daemon and its
+// settings dialog use, beside the argument-text rules they must not change.
+TEST(CommandLine, DaemonFormsOfTheModuleOptionsAreOptionsAndOtherWordsStayArgumentText) {
+    ::setenv("XSCREENSAVER_WINDOW", "0x51", 1);
+    struct Case {
+        std::vector<std::string> words;
+        uint32_t window;   // what module mode draws into; 0 with `text`: none
+        const char* text;  // the argument text, or the error's start
+    };
+    const Case cases[] = {
+        {{"--window-id", "0x600E64"}, 0x600E64, "/s"},
+        {{"--window-id=0x600E64"}, 0x600E64, "/s"},
+        {{"-window-id", "1234", "/s"}, 1234, "/s"},
+        {{"-window-id=0x10"}, 0x10, "/s"},
+        {{"-root"}, 0x51, "/s"},
+        {{"--root", "/c"}, 0x51, "/c"},
+        {{"--window-id", "--root"}, 0, "error: bad value \"--root\" for --window-id"},
+        {{"-window-id"}, 0, "error: option --window-id needs a value"},
+        // Not the daemon's options: argument text, as before.
+        {{"-rootx", "-root"}, 0, "-rootx -root"},
+        {{"-root=1"}, 0, "-root=1"},
+        {{"-s"}, 0, "-s"},
+        {{"s", "-root"}, 0, "s -root"},
+        {{"/s", "--window-id", "5"}, 0, "/s --window-id 5"},
+        {{"--", "-root"}, 0, "-root"},
+        {{"-window", "5"}, 0, "-window 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
+        const auto line = platform::startup::parseCommandLine(c.words, platform::Config{}, true);
+        const std::string got = line.error.empty() ? line.argumentText : "error: " + line.error;
+        // An error is known by its start; the argument text is exact.
+        EXPECT_EQ(got.substr(0, line.error.empty() ? got.size() : std::strlen(c.text)), c.text);
+        EXPECT_EQ(line.config.hostWindow.value_or(0), c.window);
+    }
+    ::unsetenv("XSCREENSAVER_WINDOW");
 }
 
 std::string lastLine(const std::string& trace) {
