@@ -46,10 +46,11 @@ bool memoryOpenToTheUser(pid_t pid) {
 // Starts the program as a process of the user without capabilities: the
 // superuser running these tests keeps none across the exec, so that the
 // check below compares like with like.
-pid_t start(const std::vector<std::string>& words, const std::string& output) {
+pid_t start(const std::vector<std::string>& words, const std::string& output, int input = -1) {
     const pid_t child = ::fork();
     if (child == 0) {
         for (int cap = 0; cap <= CAP_LAST_CAP; ++cap) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+        if (input >= 0) ::dup2(input, 0);
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, 1);
         ::dup2(out, 2);
@@ -64,6 +65,14 @@ pid_t start(const std::vector<std::string>& words, const std::string& output) {
         ::_exit(127);
     }
     return child;
+}
+
+// A zombie has no memory left to guard, so /proc lets anyone open it: a
+// check is only worth something on a process that still runs.
+bool stillRunning(pid_t pid) {
+    const std::string stat = testing_support::readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
 bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
@@ -87,25 +96,48 @@ TEST(PrivateMemory, NoOtherProcessOfTheUserReadsTheProgramsMemory) {
     ::kill(plain, SIGKILL);
     ::waitpid(plain, nullptr, 0);
 
-    // Both modes, each held open in real time until the trace shows the
-    // window the password would be typed into.
-    for (const char* mode : {"/s", "/c"}) {
-        SCOPED_TRACE(mode);
+    // The saver, held open in real time until the trace shows the window the
+    // password would be typed into.
+    {
         testing_support::TempDir dir;
         testing_support::writeFile(dir.file("control.ini"),
                                    "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n");
         const std::string trace = dir.file("trace.txt");
         const pid_t program = start({TALMIR_EXE, "--backend=headless",
-                                     "--windir=" + dir.path().string(), "--trace=" + trace, mode},
+                                     "--windir=" + dir.path().string(), "--trace=" + trace, "/s"},
                                     dir.file("output.txt"));
         ASSERT_GT(program, 0);
         const bool shown = within(10s, [&] {
-            const std::string lines = testing_support::readFile(trace);
-            return lines.find(" window-show ") != std::string::npos ||
-                   lines.find(" dialog-show ") != std::string::npos;
+            return testing_support::readFile(trace).find(" window-show ") != std::string::npos;
         });
         EXPECT_TRUE(shown) << testing_support::readFile(dir.file("output.txt"));
         EXPECT_FALSE(memoryOpenToTheUser(program)) << "its memory is open to the user";
+        EXPECT_TRUE(stillRunning(program)) << "the check ran on a program that had ended";
+        ::kill(program, SIGKILL);
+        ::waitpid(program, nullptr, 0);
+    }
+
+    // Configuration mode has no timer, so a headless run of it ends as soon
+    // as its dialog waits; held instead on a script it is still reading
+    // (read whole before the run), it shows that the memory is closed from
+    // start-up on.
+    {
+        testing_support::TempDir dir;
+        int feed[2];
+        ASSERT_EQ(::pipe2(feed, O_CLOEXEC), 0);
+        const pid_t program = start({TALMIR_EXE, "--backend=headless",
+                                     "--windir=" + dir.path().string(), "--script=-", "/c"},
+                                    dir.file("output.txt"), feed[0]);
+        ::close(feed[0]);
+        ASSERT_GT(program, 0);
+        ASSERT_TRUE(within(10s, [&] {
+            return testing_support::readFile("/proc/" + std::to_string(program) + "/cmdline")
+                .starts_with(TALMIR_EXE);
+        }));
+        EXPECT_TRUE(within(10s, [&] { return !memoryOpenToTheUser(program); }))
+            << "its memory is open to the user";
+        EXPECT_TRUE(stillRunning(program)) << "the check ran on a program that had ended";
+        ::close(feed[1]);
         ::kill(program, SIGKILL);
         ::waitpid(program, nullptr, 0);
     }
