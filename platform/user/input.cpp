@@ -253,9 +253,11 @@ bool convert(const InputEvent& e, MSG* msg) {
         case Kind::Char:
             return charMessage(e, msg);
         case Kind::FocusLost:
+            trace::Event("host-keyboard").word("lost");
             deactivateApp();
             return false;
         case Kind::FocusGained:
+            trace::Event("host-keyboard").word("gained");
             activateApp();
             return false;
         case Kind::SysCommand:

@@ -20,6 +20,7 @@ protected:
         const std::string query = server_->runTool({*setxkbmap, "-query"});
         ASSERT_NE(query.find("layout:     " + layout), std::string::npos) << query;
     }
+    void bringUpThePrompt();
     void typeQuoteAtOnJapaneseKeys();
     void protectWith(const std::string& stored) {
         std::filesystem::create_directories(dir_.file("windows"));
@@ -46,7 +47,9 @@ TEST_F(KeysOnXServer, EveryKindOfKeyClosesTheSaver) {
     for (const auto& key : keys) {
         SCOPED_TRACE(key.what);
         ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
-        if (std::string(key.keycode) == "49") ASSERT_NO_FATAL_FAILURE(setLayout("jp"));
+        if (std::string(key.keycode) == "49") {
+            ASSERT_NO_FATAL_FAILURE(setLayout("jp"));
+        }
         std::this_thread::sleep_for(300ms);  // the keyboard grab is in place once the window shows
         ASSERT_NO_FATAL_FAILURE(expectKeyCloses(key.keycode));
     }
@@ -56,13 +59,23 @@ TEST_F(KeysOnXServer, EveryKindOfKeyClosesTheSaver) {
 // change-password dialog writes it).
 constexpr const char* kStoredQuoteAt = "mc";
 
-// Brings up the prompt and types the password by the keys that show '"@'
-// on the Japanese keyboard: Shift+2, and the key right of P (on a US one
-// they give '@' and '[').
+// Moves the pointer until the prompt comes: the first movement the saver's
+// window sees only sets where the pointer was, and a window the compositor
+// has yet to show under the pointer sees none.
+void KeysOnXServer::bringUpThePrompt() {
+    ASSERT_TRUE(within(10s,
+                       [&] {
+                           xdotool({"mousemove", "300", "300"});
+                           xdotool({"mousemove", "330", "310"});
+                           return within(1s, [&] { return traced("template=2001") > 0; });
+                       }))
+        << "no prompt after the movement\n"
+        << programOutput();
+}
+
+// Types the password by the keys that show '"@' on the Japanese keyboard:
+// Shift+2, and the key right of P (on a US one they give '@' and '[').
 void KeysOnXServer::typeQuoteAtOnJapaneseKeys() {
-    xdotool({"mousemove", "300", "300"});
-    xdotool({"mousemove", "330", "310"});
-    ASSERT_TRUE(becomes("template=2001", 1)) << "no prompt after the movement\n" << programOutput();
     xdotool({"key", "shift+11"});
     xdotool({"key", "34"});
     xdotool({"key", "Return"});
@@ -77,6 +90,7 @@ TEST_F(KeysOnXServer, AJapaneseLayoutTypesWhatItsKeysShow) {
     // Set after the start: the program follows the change.
     ASSERT_NO_FATAL_FAILURE(setLayout("jp"));
     std::this_thread::sleep_for(300ms);
+    ASSERT_NO_FATAL_FAILURE(bringUpThePrompt());
     typeQuoteAtOnJapaneseKeys();
 }
 
@@ -94,6 +108,10 @@ TEST_F(KeysOnXServer, UnderAWaylandCompositorTheLayoutIsTheCompositors) {
                                               "--trace=" + trace_, "/s"},
                      compositor->clientEnvironment(), dir_.file("output.txt"));
     ASSERT_TRUE(becomes("window-show", 1)) << programOutput() << compositor->logs();
+    ASSERT_NO_FATAL_FAILURE(bringUpThePrompt()) << compositor->logs();
+    // Keys reach the saver once the compositor has given its window the
+    // keyboard, which may come after the pointer.
+    ASSERT_TRUE(becomes("host-keyboard gained", 1)) << programOutput() << compositor->logs();
     typeQuoteAtOnJapaneseKeys();
     program_.reset();
 }
