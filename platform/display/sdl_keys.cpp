@@ -7,6 +7,7 @@
 
 #include "core/cp932.h"
 #include "display/characters.h"
+#include "display/key_places.h"
 #include "display/keyboard_layout.h"
 #include "platform.h"
 
@@ -39,124 +40,128 @@ uint16_t fromSymbol(SDL_Keycode sym) {
     return 0;
 }
 
-struct PositionPair {
+struct PlacedKey {
     SDL_Scancode code;
-    uint16_t vk;
+    const char* place;
 };
 
-// Keys by their place on the keyboard. The punctuation keys take the codes of
-// the keys at the same place on the US keyboard; the keypad's keys keep their
-// own codes whatever Num Lock says.
-constexpr PositionPair kPositions[] = {
-    {SDL_SCANCODE_RETURN, VK_RETURN},
-    {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
-    {SDL_SCANCODE_BACKSPACE, VK_BACK},
-    {SDL_SCANCODE_TAB, VK_TAB},
-    {SDL_SCANCODE_SPACE, VK_SPACE},
-    {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
-    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
-    {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
-    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
-    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},
-    {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
-    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
-    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
-    {SDL_SCANCODE_GRAVE, VK_OEM_3},
-    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},
-    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},
-    {SDL_SCANCODE_SLASH, VK_OEM_2},
-    {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
-    {SDL_SCANCODE_INTERNATIONAL1, VK_OEM_102},  // ろ (\ _)
-    {SDL_SCANCODE_INTERNATIONAL3, VK_OEM_5},    // ¥ (\ |)
-    {SDL_SCANCODE_INTERNATIONAL2, VK_KANA},     // カタカナ/ひらがな
-    {SDL_SCANCODE_LANG3, VK_KANA},              // カタカナ
-    {SDL_SCANCODE_LANG4, VK_KANA},              // ひらがな
-    {SDL_SCANCODE_INTERNATIONAL4, VK_CONVERT},
-    {SDL_SCANCODE_INTERNATIONAL5, VK_NONCONVERT},
-    {SDL_SCANCODE_LANG5, VK_KANJI},  // 半角/全角
-    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
-    {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK},
-    {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
-    {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT},
-    {SDL_SCANCODE_SYSREQ, VK_SNAPSHOT},
-    {SDL_SCANCODE_PAUSE, VK_PAUSE},
-    {SDL_SCANCODE_CANCEL, VK_CANCEL},
-    {SDL_SCANCODE_INSERT, VK_INSERT},
-    {SDL_SCANCODE_DELETE, VK_DELETE},
-    {SDL_SCANCODE_HOME, VK_HOME},
-    {SDL_SCANCODE_END, VK_END},
-    {SDL_SCANCODE_PAGEUP, VK_PRIOR},
-    {SDL_SCANCODE_PAGEDOWN, VK_NEXT},
-    {SDL_SCANCODE_UP, VK_UP},
-    {SDL_SCANCODE_DOWN, VK_DOWN},
-    {SDL_SCANCODE_LEFT, VK_LEFT},
-    {SDL_SCANCODE_RIGHT, VK_RIGHT},
-    {SDL_SCANCODE_LSHIFT, VK_SHIFT},
-    {SDL_SCANCODE_RSHIFT, VK_SHIFT},
-    {SDL_SCANCODE_LCTRL, VK_CONTROL},
-    {SDL_SCANCODE_RCTRL, VK_CONTROL},
-    {SDL_SCANCODE_LALT, VK_MENU},
-    {SDL_SCANCODE_RALT, VK_MENU},
-    {SDL_SCANCODE_MODE, VK_MENU},  // AltGr where it is a key of its own
-    {SDL_SCANCODE_LGUI, VK_LWIN},
-    {SDL_SCANCODE_RGUI, VK_RWIN},
-    {SDL_SCANCODE_APPLICATION, VK_APPS},
-    {SDL_SCANCODE_MENU, VK_APPS},
-    {SDL_SCANCODE_HELP, VK_HELP},
-    {SDL_SCANCODE_SELECT, VK_SELECT},
-    {SDL_SCANCODE_EXECUTE, VK_EXECUTE},
-    {SDL_SCANCODE_SLEEP, VK_SLEEP},
-    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
-    {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
-    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},
-    {SDL_SCANCODE_KP_PLUS, VK_ADD},
-    {SDL_SCANCODE_KP_ENTER, VK_RETURN},
-    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
-    {SDL_SCANCODE_KP_COMMA, VK_SEPARATOR},
-    {SDL_SCANCODE_KP_DECIMAL, VK_DECIMAL},
-    {SDL_SCANCODE_KP_EQUALS, VK_OEM_PLUS},
-    {SDL_SCANCODE_KP_CLEAR, VK_CLEAR},
-    {SDL_SCANCODE_CLEAR, VK_CLEAR},
-    {SDL_SCANCODE_MUTE, VK_VOLUME_MUTE},
-    {SDL_SCANCODE_VOLUMEDOWN, VK_VOLUME_DOWN},
-    {SDL_SCANCODE_VOLUMEUP, VK_VOLUME_UP},
-    {SDL_SCANCODE_AUDIONEXT, VK_MEDIA_NEXT_TRACK},
-    {SDL_SCANCODE_AUDIOPREV, VK_MEDIA_PREV_TRACK},
-    {SDL_SCANCODE_AUDIOSTOP, VK_MEDIA_STOP},
-    {SDL_SCANCODE_AUDIOPLAY, VK_MEDIA_PLAY_PAUSE},
-    {SDL_SCANCODE_MAIL, VK_LAUNCH_MAIL},
-    {SDL_SCANCODE_MEDIASELECT, VK_LAUNCH_MEDIA_SELECT},
-    {SDL_SCANCODE_COMPUTER, VK_LAUNCH_APP1},
-    {SDL_SCANCODE_CALCULATOR, VK_LAUNCH_APP2},
-    {SDL_SCANCODE_AC_BACK, VK_BROWSER_BACK},
-    {SDL_SCANCODE_AC_FORWARD, VK_BROWSER_FORWARD},
-    {SDL_SCANCODE_AC_REFRESH, VK_BROWSER_REFRESH},
-    {SDL_SCANCODE_AC_STOP, VK_BROWSER_STOP},
-    {SDL_SCANCODE_AC_SEARCH, VK_BROWSER_SEARCH},
-    {SDL_SCANCODE_AC_BOOKMARKS, VK_BROWSER_FAVORITES},
-    {SDL_SCANCODE_AC_HOME, VK_BROWSER_HOME},
-    {SDL_SCANCODE_WWW, VK_BROWSER_HOME},
+// The names of the keys' places (see key_places.h) that are no run of
+// letters, digits, function keys or keypad digits.
+constexpr PlacedKey kPlaces[] = {
+    {SDL_SCANCODE_RETURN, "Enter"},
+    {SDL_SCANCODE_ESCAPE, "Escape"},
+    {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_TAB, "Tab"},
+    {SDL_SCANCODE_SPACE, "Space"},
+    {SDL_SCANCODE_MINUS, "Minus"},
+    {SDL_SCANCODE_EQUALS, "Equal"},
+    {SDL_SCANCODE_LEFTBRACKET, "BracketLeft"},
+    {SDL_SCANCODE_RIGHTBRACKET, "BracketRight"},
+    {SDL_SCANCODE_BACKSLASH, "Backslash"},
+    {SDL_SCANCODE_NONUSHASH, "Backslash"},
+    {SDL_SCANCODE_SEMICOLON, "Semicolon"},
+    {SDL_SCANCODE_APOSTROPHE, "Quote"},
+    {SDL_SCANCODE_GRAVE, "Backquote"},
+    {SDL_SCANCODE_COMMA, "Comma"},
+    {SDL_SCANCODE_PERIOD, "Period"},
+    {SDL_SCANCODE_SLASH, "Slash"},
+    {SDL_SCANCODE_NONUSBACKSLASH, "IntlBackslash"},
+    {SDL_SCANCODE_INTERNATIONAL1, "IntlRo"},
+    {SDL_SCANCODE_INTERNATIONAL3, "IntlYen"},
+    {SDL_SCANCODE_INTERNATIONAL2, "KanaMode"},
+    {SDL_SCANCODE_LANG3, "Lang3"},
+    {SDL_SCANCODE_LANG4, "Lang4"},
+    {SDL_SCANCODE_INTERNATIONAL4, "Convert"},
+    {SDL_SCANCODE_INTERNATIONAL5, "NonConvert"},
+    {SDL_SCANCODE_LANG5, "Lang5"},
+    {SDL_SCANCODE_CAPSLOCK, "CapsLock"},
+    {SDL_SCANCODE_NUMLOCKCLEAR, "NumLock"},
+    {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"},
+    {SDL_SCANCODE_PRINTSCREEN, "PrintScreen"},
+    {SDL_SCANCODE_SYSREQ, "PrintScreen"},  // the same key, with Alt
+    {SDL_SCANCODE_PAUSE, "Pause"},
+    {SDL_SCANCODE_CANCEL, "Abort"},
+    {SDL_SCANCODE_INSERT, "Insert"},
+    {SDL_SCANCODE_DELETE, "Delete"},
+    {SDL_SCANCODE_HOME, "Home"},
+    {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_PAGEUP, "PageUp"},
+    {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+    {SDL_SCANCODE_UP, "ArrowUp"},
+    {SDL_SCANCODE_DOWN, "ArrowDown"},
+    {SDL_SCANCODE_LEFT, "ArrowLeft"},
+    {SDL_SCANCODE_RIGHT, "ArrowRight"},
+    {SDL_SCANCODE_LSHIFT, "ShiftLeft"},
+    {SDL_SCANCODE_RSHIFT, "ShiftRight"},
+    {SDL_SCANCODE_LCTRL, "ControlLeft"},
+    {SDL_SCANCODE_RCTRL, "ControlRight"},
+    {SDL_SCANCODE_LALT, "AltLeft"},
+    {SDL_SCANCODE_RALT, "AltRight"},
+    {SDL_SCANCODE_MODE, "AltRight"},  // AltGr where it is a key of its own
+    {SDL_SCANCODE_LGUI, "MetaLeft"},
+    {SDL_SCANCODE_RGUI, "MetaRight"},
+    {SDL_SCANCODE_APPLICATION, "ContextMenu"},
+    {SDL_SCANCODE_MENU, "ContextMenu"},
+    {SDL_SCANCODE_HELP, "Help"},
+    {SDL_SCANCODE_SELECT, "Select"},
+    {SDL_SCANCODE_EXECUTE, "Execute"},
+    {SDL_SCANCODE_SLEEP, "Sleep"},
+    {SDL_SCANCODE_KP_DIVIDE, "NumpadDivide"},
+    {SDL_SCANCODE_KP_MULTIPLY, "NumpadMultiply"},
+    {SDL_SCANCODE_KP_MINUS, "NumpadSubtract"},
+    {SDL_SCANCODE_KP_PLUS, "NumpadAdd"},
+    {SDL_SCANCODE_KP_ENTER, "NumpadEnter"},
+    {SDL_SCANCODE_KP_PERIOD, "NumpadDecimal"},
+    {SDL_SCANCODE_KP_COMMA, "NumpadComma"},
+    {SDL_SCANCODE_KP_DECIMAL, "NumpadDecimal"},
+    {SDL_SCANCODE_KP_EQUALS, "NumpadEqual"},
+    {SDL_SCANCODE_KP_CLEAR, "NumpadClear"},
+    {SDL_SCANCODE_CLEAR, "Clear"},
+    {SDL_SCANCODE_MUTE, "AudioVolumeMute"},
+    {SDL_SCANCODE_VOLUMEDOWN, "AudioVolumeDown"},
+    {SDL_SCANCODE_VOLUMEUP, "AudioVolumeUp"},
+    {SDL_SCANCODE_AUDIONEXT, "MediaTrackNext"},
+    {SDL_SCANCODE_AUDIOPREV, "MediaTrackPrevious"},
+    {SDL_SCANCODE_AUDIOSTOP, "MediaStop"},
+    {SDL_SCANCODE_AUDIOPLAY, "MediaPlayPause"},
+    {SDL_SCANCODE_MAIL, "LaunchMail"},
+    {SDL_SCANCODE_MEDIASELECT, "MediaSelect"},
+    {SDL_SCANCODE_COMPUTER, "LaunchApp1"},
+    {SDL_SCANCODE_CALCULATOR, "LaunchApp2"},
+    {SDL_SCANCODE_AC_BACK, "BrowserBack"},
+    {SDL_SCANCODE_AC_FORWARD, "BrowserForward"},
+    {SDL_SCANCODE_AC_REFRESH, "BrowserRefresh"},
+    {SDL_SCANCODE_AC_STOP, "BrowserStop"},
+    {SDL_SCANCODE_AC_SEARCH, "BrowserSearch"},
+    {SDL_SCANCODE_AC_BOOKMARKS, "BrowserFavorites"},
+    {SDL_SCANCODE_AC_HOME, "BrowserHome"},
+    {SDL_SCANCODE_WWW, "BrowserHome"},
 };
+
+// The name of a key's place, empty for a place no key has a code for.
+std::string placeOf(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return std::string("Key") + static_cast<char>('A' + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return std::string("Digit") + static_cast<char>('1' + (code - SDL_SCANCODE_1));
+    if (code == SDL_SCANCODE_0) return "Digit0";
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return "F" + std::to_string(1 + (code - SDL_SCANCODE_F1));
+    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24)
+        return "F" + std::to_string(13 + (code - SDL_SCANCODE_F13));
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return std::string("Numpad") + static_cast<char>('1' + (code - SDL_SCANCODE_KP_1));
+    if (code == SDL_SCANCODE_KP_0) return "Numpad0";
+    for (const PlacedKey& k : kPlaces)
+        if (k.code == code) return k.place;
+    return {};
+}
 
 // Layouts whose letter and digit keys carry other symbols (the top row of
 // some European layouts) still have the platform's letters and digits at
 // those positions.
 uint16_t fromPosition(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
-        return static_cast<uint16_t>('A' + (code - SDL_SCANCODE_A));
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
-        return static_cast<uint16_t>('1' + (code - SDL_SCANCODE_1));
-    if (code == SDL_SCANCODE_0) return '0';
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
-        return static_cast<uint16_t>(VK_F1 + (code - SDL_SCANCODE_F1));
-    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24)
-        return static_cast<uint16_t>(VK_F13 + (code - SDL_SCANCODE_F13));
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
-        return static_cast<uint16_t>(VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1));
-    if (code == SDL_SCANCODE_KP_0) return VK_NUMPAD0;
-    for (const PositionPair& p : kPositions)
-        if (p.code == code) return p.vk;
-    return 0;
+    return virtualKeyAtPlace(placeOf(code));
 }
 
 // Punctuation known only by its symbol (a key event that carries no place).

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "core/clock.h"
 #include "display/characters.h"
+#include "display/key_places.h"
 #include "gdi/screen.h"
 
 // The page's side, in web_library.js.
@@ -20,6 +22,7 @@ void talmir_web_present(const uint8_t* rgba, int x, int y, int width, int height
 void talmir_web_wait(int timeoutMs);  // suspends until input is queued or the time passed
 int talmir_web_next_event(int32_t* fields);
 void talmir_web_cursor(int visible);
+void talmir_web_key_place(const char* name, int length, int vk);  // the page's table of codes
 }
 
 namespace platform::display {
@@ -138,21 +141,20 @@ bool WebBackend::handleCharacter(int32_t codePoint, bool fromKey) {
     return any;
 }
 
+// Every key makes a key message, so that every key press reaches the
+// program (and closes the saver): one at a place the page's table has no
+// code for (0) gets VK_UNASSIGNED.
 bool WebBackend::handleKey(PageEvent kind, const PageFields& f) {
-    bool any = false;
-    if (f.vk != 0) {
-        InputEvent k = event(kind == PageEvent::KeyDown ? Kind::KeyDown : Kind::KeyUp);
-        k.vk = static_cast<uint16_t>(f.vk);
-        k.shift = (f.modifiers & kShift) != 0;
-        k.ctrl = (f.modifiers & kCtrl) != 0;
-        k.alt = (f.modifiers & kAlt) != 0;
-        deliver(k);
-        any = true;
-    }
+    InputEvent k = event(kind == PageEvent::KeyDown ? Kind::KeyDown : Kind::KeyUp);
+    k.vk = f.vk != 0 ? static_cast<uint16_t>(f.vk) : static_cast<uint16_t>(VK_UNASSIGNED);
+    k.shift = (f.modifiers & kShift) != 0;
+    k.ctrl = (f.modifiers & kCtrl) != 0;
+    k.alt = (f.modifiers & kAlt) != 0;
+    deliver(k);
     // The character follows its key, as the host's text would.
     if (kind == PageEvent::KeyDown && !(f.modifiers & (kCtrl | kAlt)))
-        any = handleCharacter(f.character, true) || any;
-    return any;
+        handleCharacter(f.character, true);
+    return true;
 }
 
 bool WebBackend::handleMove(int x, int y) {
@@ -275,6 +277,10 @@ WebStart startWebBackend(std::optional<WebScreen> size, InputSink sink) {
     int width = size ? size->width : 0;
     int height = size ? size->height : 0;
     if (!talmir_web_open(&width, &height) || width <= 0 || height <= 0) return {};
+    // The page looks up the codes of its keys' places itself.
+    forEachKeyPlace([](std::string_view name, uint16_t vk) {
+        talmir_web_key_place(name.data(), static_cast<int>(name.size()), vk);
+    });
     return {std::make_unique<WebBackend>(std::move(sink)), width, height};
 }
 

@@ -10,20 +10,9 @@ mergeInto(LibraryManager.library, {
     wake: null,      // resumes the waiting program
     timer: null,
     fullScreen: false,
-    // The virtual-key codes of the page's key positions.
-    keys: (function () {
-      var keys = {
-        Enter: 0x0D, NumpadEnter: 0x0D, Escape: 0x1B, Tab: 0x09, Space: 0x20, Backspace: 0x08,
-        ArrowUp: 0x26, ArrowDown: 0x28, ArrowLeft: 0x25, ArrowRight: 0x27, Delete: 0x2E,
-        Insert: 0x2D, Home: 0x24, End: 0x23, PageUp: 0x21, PageDown: 0x22,
-        ShiftLeft: 0x10, ShiftRight: 0x10, ControlLeft: 0x11, ControlRight: 0x11,
-        AltLeft: 0x12, AltRight: 0x12,
-      };
-      for (var i = 0; i < 26; i++) keys['Key' + String.fromCharCode(65 + i)] = 65 + i;
-      for (var i = 0; i < 10; i++) keys['Digit' + i] = 48 + i;
-      for (var i = 1; i <= 12; i++) keys['F' + i] = 0x70 + i - 1;
-      return keys;
-    })(),
+    // The virtual-key codes of the places of the page's keys
+    // (KeyboardEvent.code), as the program gives them (talmir_web_key_place).
+    keys: Object.create(null),
     modifiers: function (e) {
       return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     },
@@ -156,6 +145,11 @@ mergeInto(LibraryManager.library, {
     if (!e) return 0;
     for (var i = 0; i < 6; i++) HEAP32[(fields >> 2) + i] = e[i + 1];
     return e[0];
+  },
+
+  talmir_web_key_place__deps: ['$talmirPage'],
+  talmir_web_key_place: function (name, length, vk) {
+    talmirPage.keys[UTF8ToString(name, length)] = vk;
   },
 
   talmir_web_cursor__deps: ['$talmirPage'],

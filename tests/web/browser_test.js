@@ -130,12 +130,20 @@ async function mouse(page, url) {
   assert.ok(await page.evaluate(`document.getElementById('ended').hidden === false`));
 }
 
+// Every key closes the saver: punctuation, the keypad's, the lock keys, the
+// function keys past F12, the Japanese keyboard's own, and one at a place
+// the page does not name.
 async function key(page, url) {
-  await page.open(url('?autostart'));
-  await page.waitFor('window.talmirFrames.length >= 5', 'the animation');
-  await page.key('a', 'KeyA', 'a');
-  await page.waitFor(kExited, 'the saver to close on a key');
-  assert.strictEqual(await page.evaluate('document.title'), 'talmir: exit 0');
+  const keys = [['a', 'KeyA', 'a'], ['-', 'Minus', '-'], ['+', 'NumpadAdd', '+'],
+                ['CapsLock', 'CapsLock'], ['F13', 'F13'], ['\\', 'IntlRo', '\\'],
+                ['Convert', 'Convert'], ['Unidentified', '']];
+  for (const [name, code, text] of keys) {
+    await page.open(url('?autostart'));
+    await page.waitFor('window.talmirFrames.length >= 5', 'the animation');
+    await page.key(name, code, text);
+    await page.waitFor(kExited, 'the saver to close on ' + (code || name));
+    assert.strictEqual(await page.evaluate('document.title'), 'talmir: exit 0', code);
+  }
 }
 
 async function click(page, x, y) {
