@@ -46,7 +46,9 @@ TEST_F(KeysOnXServer, EveryKindOfKeyClosesTheSaver) {
     for (const auto& key : keys) {
         SCOPED_TRACE(key.what);
         ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
-        if (std::string(key.keycode) == "49") ASSERT_NO_FATAL_FAILURE(setLayout("jp"));
+        if (std::string(key.keycode) == "49") {
+            ASSERT_NO_FATAL_FAILURE(setLayout("jp"));
+        }
         std::this_thread::sleep_for(300ms);  // the keyboard grab is in place once the window shows
         ASSERT_NO_FATAL_FAILURE(expectKeyCloses(key.keycode));
     }
