@@ -135,8 +135,8 @@ void ExecToCovered(benchmark::State& state, bool withWindowManager) {
     for (auto _ : state) {
         for (int i = 0; i < kStarts; ++i) {
             const auto started = Clock::now();
-            Child saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
-                        {"DISPLAY=" + server->display()});
+            Process saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
+                          {"DISPLAY=" + server->display()});
             bool covered = false;
             // A pause between polls leaves the server to the saver.
             while (!covered && Clock::now() - started < 5s && saver.running()) {
@@ -226,7 +226,7 @@ Shares measure(const Case& c, const std::string& windir, std::string& why) {
         }
     }
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    Child program(argv, {"DISPLAY=" + server->display()});
+    Process program(argv, {"DISPLAY=" + server->display()});
     std::this_thread::sleep_for(kWarmUp);
     const long long from = server_side::nowNanoseconds();
     const server_side::CpuSpan span({program.pid(), server->pid()});
@@ -342,8 +342,8 @@ void CpuUnderWayland(benchmark::State& state) {
     }
     testing_support::TempDir dir;
     for (auto _ : state) {
-        Child saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
-                    compositor->clientEnvironment());
+        Process saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
+                      compositor->clientEnvironment());
         std::this_thread::sleep_for(2s);
         const double from = cpuSeconds(saver.pid());
         const auto start = Clock::now();

@@ -85,101 +85,203 @@ std::string_view nonEmpty(std::string_view option, std::string_view value, const
     return value;
 }
 
+void setBackend(std::string_view name, std::string_view value, CommandLine& line) {
+    Config& c = line.config;
+    c.backendGiven = true;
+    if (value == "sdl")
+        c.backend = BackendKind::Sdl;
+    else if (value == "headless")
+        c.backend = BackendKind::Headless;
+    else
+        badValue(name, value, "sdl or headless");
+}
+
+void setWindowsDirectory(std::string_view name, std::string_view value, CommandLine& line) {
+    line.config.windowsDirectory = nonEmpty(name, value, "a directory");
+}
+
+void setScreen(std::string_view, std::string_view value, CommandLine& line) {
+    parseScreen(value, line.config);
+}
+
+void setWindowed(std::string_view, std::string_view, CommandLine& line) {
+    line.config.windowed = true;
+}
+
+void setDisplay(std::string_view name, std::string_view value, CommandLine& line) {
+    if (value == "palette")
+        line.config.display = DisplayKind::Palette;
+    else if (value == "truecolor")
+        line.config.display = DisplayKind::TrueColor;
+    else
+        badValue(name, value, "palette or truecolor");
+}
+
+void setScript(std::string_view name, std::string_view value, CommandLine& line) {
+    line.config.scriptPath = nonEmpty(name, value, "a file name");
+}
+
+void setTrace(std::string_view name, std::string_view value, CommandLine& line) {
+    line.config.tracePath = nonEmpty(name, value, "a file name");
+}
+
+void setSnapshot(std::string_view name, std::string_view value, CommandLine& line) {
+    line.config.snapshotPath = nonEmpty(name, value, "a file name");
+}
+
+void setRunFor(std::string_view name, std::string_view value, CommandLine& line) {
+    line.config.runForMs = parseMs(name, value);
+}
+
+void setTick(std::string_view name, std::string_view value, CommandLine& line) {
+    line.config.startTick = parseMs(name, value);
+}
+
+void setScale(std::string_view name, std::string_view value, CommandLine& line) {
+    const auto n = parseUnsigned(value);
+    if (!n || *n < 1 || *n > kMaxScale) badValue(name, value, "a whole number from 1 to 8");
+    line.config.scale = static_cast<int>(*n);
+}
+
+void setWindowId(std::string_view name, std::string_view value, CommandLine& line) {
+    const auto id = parseWindowId(value);
+    if (!id) badValue(name, value, "an X window: decimal or 0x hexadecimal");
+    line.config.hostWindow = *id;
+}
+
+void setRoot(std::string_view, std::string_view, CommandLine& line) {
+    line.config.hostWindow = rootOrDaemonWindow();
+}
+
+void askHelp(std::string_view, std::string_view, CommandLine& line) {
+    line.action = CommandLine::Action::Help;
+}
+
+void askVersion(std::string_view, std::string_view, CommandLine& line) {
+    line.action = CommandLine::Action::Version;
+}
+
+using Takes = Option::Takes;
+using Spelling = Option::Spelling;
+
+constexpr Option kOptions[] = {
+    {"--backend", Takes::Value, Spelling::TwoDashes, "--backend=sdl|headless",
+     "where the screen is shown (default: sdl when\n"
+     "DISPLAY or WAYLAND_DISPLAY is set, else headless)",
+     setBackend},
+    {"--windir", Takes::Value, Spelling::TwoDashes, "--windir=DIR",
+     "the Windows directory (control.ini, the instance lock)", setWindowsDirectory},
+    {"--screen", Takes::Value, Spelling::TwoDashes, "--screen=WxH", "the screen size", setScreen},
+    {"--windowed", Takes::Nothing, Spelling::TwoDashes, "--windowed",
+     "sdl: a normal window instead of the full screen", setWindowed},
+    {"--display", Takes::Value, Spelling::TwoDashes, "--display=palette|truecolor",
+     "the display device (default palette)", setDisplay},
+    {"--script", Takes::Value, Spelling::TwoDashes, "--script=FILE",
+     "headless: the input script (- for standard input)", setScript},
+    {"--trace", Takes::Value, Spelling::TwoDashes, "--trace=FILE", "write the event trace",
+     setTrace},
+    {"--snapshot", Takes::Value, Spelling::TwoDashes, "--snapshot=FILE",
+     "write the screen as PNG when the program ends", setSnapshot},
+    {"--run-for", Takes::Value, Spelling::TwoDashes, "--run-for=MS",
+     "headless: stop after MS ms of virtual time", setRunFor},
+    {"--tick", Takes::Value, Spelling::TwoDashes, "--tick=N",
+     "headless: the tick count at start (default 0)", setTick},
+    {"--scale", Takes::Value, Spelling::TwoDashes, "--scale=N",
+     "sdl: show each pixel as N x N (default: GDK_SCALE,\n"
+     "else Xft.dpi / 96, else 2 from 2160 rows up, else 1)",
+     setScale},
+    {"--window-id", Takes::ValueOrNextWord, Spelling::OneDashToo,
+     "--window-id=ID, --window-id ID, -window-id ID",
+     "module mode: draw into the X window ID (decimal or\n"
+     "0x hexadecimal) of a screen-saver daemon",
+     setWindowId},
+    {"--root", Takes::Nothing, Spelling::OneDashToo, "--root, -root",
+     "module mode: draw into $XSCREENSAVER_WINDOW, else\n"
+     "into the root window",
+     setRoot},
+    {"--help", Takes::Nothing, Spelling::TwoDashes, "--help, --version",
+     "print this or the version, and exit", askHelp},
+    {"--version", Takes::Nothing, Spelling::TwoDashes, "", "", askVersion},
+};
+
+const Option* findOption(std::string_view name) {
+    for (const Option& option : kOptions)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+// A word's "--name" part, before any "=VALUE".
+std::string_view nameOf(std::string_view word) {
+    return word.substr(0, word.find('='));
+}
+
 // One "--name[=value]" word.
 void applyOption(std::string_view word, CommandLine& line) {
     const size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view value = hasValue ? word.substr(equals + 1) : std::string_view{};
-    Config& c = line.config;
-    auto needsValue = [&] {
-        if (!hasValue) throw OptionError{"option " + std::string(name) + " needs a value"};
-    };
-    auto takesNone = [&] {
-        if (hasValue) throw OptionError{"option " + std::string(name) + " takes no value"};
-    };
-    if (name == "--scale") {
-        needsValue();
-        const auto n = parseUnsigned(value);
-        if (!n || *n < 1 || *n > kMaxScale) badValue(name, value, "a whole number from 1 to 8");
-        c.scale = static_cast<int>(*n);
-    } else if (name == "--window-id") {
-        needsValue();
-        const auto id = parseWindowId(value);
-        if (!id) badValue(name, value, "an X window: decimal or 0x hexadecimal");
-        c.hostWindow = *id;
-    } else if (name == "--root") {
-        takesNone();
-        c.hostWindow = rootOrDaemonWindow();
-    } else if (name == "--backend") {
-        needsValue();
-        c.backendGiven = true;
-        if (value == "sdl")
-            c.backend = BackendKind::Sdl;
-        else if (value == "headless")
-            c.backend = BackendKind::Headless;
-        else
-            badValue(name, value, "sdl or headless");
-    } else if (name == "--windir") {
-        needsValue();
-        c.windowsDirectory = nonEmpty(name, value, "a directory");
-    } else if (name == "--screen") {
-        needsValue();
-        parseScreen(value, c);
-    } else if (name == "--windowed") {
-        takesNone();
-        c.windowed = true;
-    } else if (name == "--display") {
-        needsValue();
-        if (value == "palette")
-            c.display = DisplayKind::Palette;
-        else if (value == "truecolor")
-            c.display = DisplayKind::TrueColor;
-        else
-            badValue(name, value, "palette or truecolor");
-    } else if (name == "--script") {
-        needsValue();
-        c.scriptPath = nonEmpty(name, value, "a file name");
-    } else if (name == "--trace") {
-        needsValue();
-        c.tracePath = nonEmpty(name, value, "a file name");
-    } else if (name == "--snapshot") {
-        needsValue();
-        c.snapshotPath = nonEmpty(name, value, "a file name");
-    } else if (name == "--run-for") {
-        needsValue();
-        c.runForMs = parseMs(name, value);
-    } else if (name == "--tick") {
-        needsValue();
-        c.startTick = parseMs(name, value);
-    } else if (name == "--help") {
-        takesNone();
-        line.action = CommandLine::Action::Help;
-    } else if (name == "--version") {
-        takesNone();
-        line.action = CommandLine::Action::Version;
-    } else {
-        throw OptionError{"unknown option " + quoted(word)};
-    }
+    const Option* option = findOption(name);
+    if (!option) throw OptionError{"unknown option " + quoted(word)};
+    if (option->takes == Takes::Nothing && hasValue)
+        throw OptionError{"option " + std::string(name) + " takes no value"};
+    if (option->takes != Takes::Nothing && !hasValue)
+        throw OptionError{"option " + std::string(name) + " needs a value"};
+    option->apply(name, value, line);
 }
 
-// The options a screen-saver daemon gives its programs, in the single-dash
-// form that those programs take; other single-dash words (-s, -c) stay
-// argument text.
-bool isDaemonOption(std::string_view word) {
-    return word == "-root" || word == "-window-id" || word.starts_with("-window-id=");
+// A screen-saver daemon's single-dash form of an option ("-root",
+// "-window-id ID", "-window-id=ID"); other single-dash words (-s, -c, and
+// "-root=1", since -root takes no value) stay argument text.
+bool isDaemonForm(std::string_view word) {
+    if (!word.starts_with("-") || word.starts_with("--")) return false;
+    const Option* option = findOption("-" + std::string(nameOf(word)));
+    if (!option || option->spelling != Spelling::OneDashToo) return false;
+    return option->takes != Takes::Nothing || word.find('=') == std::string_view::npos;
 }
 
-// The option at `at` as one "--name[=value]" word: a daemon's window id may
-// come as the next word, and `at` then moves onto it.
+// The option at `at` as one "--name[=value]" word: a value that may come as
+// the next word does so when the word has none, and `at` then moves onto it.
 std::string optionWord(const std::vector<std::string>& words, size_t& at) {
     std::string word = words[at];
     if (!word.starts_with("--")) word.insert(0, "-");
-    if (word == "--window-id" && at + 1 < words.size()) word += "=" + words[++at];
+    const Option* option = findOption(word);
+    if (option && option->takes == Takes::ValueOrNextWord && at + 1 < words.size())
+        word += "=" + words[++at];
     return word;
 }
 
+// An option's rows in --help: its forms from column 2, its help at column
+// 27, or two blanks after longer forms, or on the next line where that
+// would run past 79 columns.
+constexpr size_t kHelpColumn = 27;
+constexpr size_t kLineWidth = 79;
+
+void appendUsageRows(const Option& option, std::string& text) {
+    std::string_view help = option.help;
+    const std::string_view first = help.substr(0, help.find('\n'));
+    std::string row = "  " + std::string(option.usage);
+    if (row.size() + 2 <= kHelpColumn)
+        row.resize(kHelpColumn, ' ');
+    else if (row.size() + 2 + first.size() <= kLineWidth)
+        row += "  ";
+    else
+        row += "\n" + std::string(kHelpColumn, ' ');
+    text += row;
+    for (size_t lineStart = 0;;) {
+        const size_t end = help.find('\n', lineStart);
+        text += std::string(help.substr(lineStart, end - lineStart)) + "\n";
+        if (end == std::string_view::npos) break;
+        text += std::string(kHelpColumn, ' ');
+        lineStart = end + 1;
+    }
+}
+
 }  // namespace
+
+std::span<const Option> platformOptions() {
+    return kOptions;
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& words, const Config& defaults,
                              bool displayReachable) {
@@ -194,7 +296,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const Config
                 ++at;
                 break;
             }
-            if (!word.starts_with("--") && !isDaemonOption(word)) break;
+            if (!word.starts_with("--") && !isDaemonForm(word)) break;
             applyOption(optionWord(words, at), line);
         }
     } catch (const OptionError& e) {
@@ -218,29 +320,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const Config
 }
 
 std::string usageText() {
-    return "usage: talmir [PLATFORM OPTIONS] [--] [ARGUMENT TEXT]\n"
-           "\n"
-           "The argument text goes to the program: /s runs the saver, /c its settings.\n"
-           "\n"
-           "  --backend=sdl|headless   where the screen is shown (default: sdl when\n"
-           "                           DISPLAY or WAYLAND_DISPLAY is set, else headless)\n"
-           "  --windir=DIR             the Windows directory (control.ini, the instance lock)\n"
-           "  --screen=WxH             the screen size\n"
-           "  --windowed               sdl: a normal window instead of the full screen\n"
-           "  --display=palette|truecolor  the display device (default palette)\n"
-           "  --script=FILE            headless: the input script (- for standard input)\n"
-           "  --trace=FILE             write the event trace\n"
-           "  --snapshot=FILE          write the screen as PNG when the program ends\n"
-           "  --run-for=MS             headless: stop after MS ms of virtual time\n"
-           "  --tick=N                 headless: the tick count at start (default 0)\n"
-           "  --scale=N                sdl: show each pixel as N x N (default: GDK_SCALE,\n"
-           "                           else Xft.dpi / 96, else 2 from 2160 rows up, else 1)\n"
-           "  --window-id=ID, --window-id ID, -window-id ID\n"
-           "                           module mode: draw into the X window ID (decimal or\n"
-           "                           0x hexadecimal) of a screen-saver daemon\n"
-           "  --root, -root            module mode: draw into $XSCREENSAVER_WINDOW, else\n"
-           "                           into the root window\n"
-           "  --help, --version        print this or the version, and exit\n";
+    std::string text =
+        "usage: talmir [PLATFORM OPTIONS] [--] [ARGUMENT TEXT]\n"
+        "\n"
+        "The argument text goes to the program: /s runs the saver, /c its settings.\n"
+        "\n";
+    for (const Option& option : kOptions)
+        if (!option.usage.empty()) appendUsageRows(option, text);
+    return text;
 }
 
 }  // namespace platform::startup

@@ -198,7 +198,8 @@ protected:
 
     // Runs `argv` as the test's user in a mount namespace that sees the
     // user's files, with the user's environment and nothing else of ours.
-    std::unique_ptr<Child> asUser(const std::vector<std::string>& argv, const std::string& output) {
+    std::unique_ptr<Process> asUser(const std::vector<std::string>& argv,
+                                    const std::string& output) {
         const std::string id = std::to_string(uid_);
         std::vector<std::string> command{
             tools_["unshare"],
@@ -240,7 +241,7 @@ protected:
             if (const char* value = std::getenv(name))
                 command.push_back(name + ("=" + std::string(value)));
         command.insert(command.end(), argv.begin(), argv.end());
-        return std::make_unique<Child>(command, std::vector<std::string>{}, output);
+        return std::make_unique<Process>(command, std::vector<std::string>{}, output);
     }
 
     std::string command(const std::string& word) const {
@@ -330,7 +331,7 @@ protected:
     std::optional<XConnection> x_;
     uid_t uid_ = 0;
     std::string home_, runs_, errors_, sessionAddress_, systemAddress_;
-    std::unique_ptr<Child> systemBus_, sessionBus_, loginManager_, monitor_, daemon_, settings_;
+    std::unique_ptr<Process> systemBus_, sessionBus_, loginManager_, monitor_, daemon_, settings_;
 };
 
 TEST_F(RealDaemon, TalmirBlanksUntilDeactivatedAndEndsQuietly) {

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -12,10 +11,9 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/scenario.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,7 +24,8 @@ using namespace std::chrono_literals;
 // other program of the user, and unlike the superuser) may open `pid`'s
 // memory the way a debugger does. Asked in a child of ours, so that the
 // capabilities this test may hold are dropped there only. A process with
-// capabilities is closed to one without them anyway, hence `start`.
+// capabilities is closed to one without them anyway, hence
+// dropCapabilities.
 bool memoryOpenToTheUser(pid_t pid) {
     const pid_t checker = ::fork();
     if (checker < 0) return true;
@@ -43,28 +42,11 @@ bool memoryOpenToTheUser(pid_t pid) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Starts the program as a process of the user without capabilities: the
-// superuser running these tests keeps none across the exec, so that the
+// Runs in a child of ours before the program replaces it: the superuser
+// running these tests keeps no capabilities across the exec, so that the
 // check below compares like with like.
-pid_t start(const std::vector<std::string>& words, const std::string& output, int input = -1) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        for (int cap = 0; cap <= CAP_LAST_CAP; ++cap) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
-        if (input >= 0) ::dup2(input, 0);
-        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        std::vector<std::string> env = testing_support::programEnvironment({});
-        std::vector<char*> envp, argv;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> args = words;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    return child;
+void dropCapabilities() {
+    for (int cap = 0; cap <= CAP_LAST_CAP; ++cap) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
 }
 
 // A zombie has no memory left to guard, so /proc lets anyone open it: a
@@ -75,26 +57,20 @@ bool stillRunning(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
-bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
+using testing_support::Process;
+using testing_support::within;
 
 TEST(PrivateMemory, NoOtherProcessOfTheUserReadsTheProgramsMemory) {
     // The check itself sees into an ordinary process of ours.
-    const pid_t plain = start({"/bin/sleep", "60"}, "/dev/null");
+    Process sleeper({"/bin/sleep", "60"}, {}, "/dev/null", dropCapabilities);
+    const pid_t plain = sleeper.pid();
     ASSERT_GT(plain, 0);
     ASSERT_TRUE(within(10s, [&] {  // until then it is a copy of this test, capabilities and all
         return testing_support::readFile("/proc/" + std::to_string(plain) + "/cmdline")
             .starts_with("/bin/sleep");
     }));
     EXPECT_TRUE(memoryOpenToTheUser(plain)) << "the check cannot see into any process";
-    ::kill(plain, SIGKILL);
-    ::waitpid(plain, nullptr, 0);
+    sleeper.kill();
 
     // The saver, held open in real time until the trace shows the window the
     // password would be typed into.
@@ -103,9 +79,10 @@ TEST(PrivateMemory, NoOtherProcessOfTheUserReadsTheProgramsMemory) {
         testing_support::writeFile(dir.file("control.ini"),
                                    "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n");
         const std::string trace = dir.file("trace.txt");
-        const pid_t program = start({TALMIR_EXE, "--backend=headless",
-                                     "--windir=" + dir.path().string(), "--trace=" + trace, "/s"},
-                                    dir.file("output.txt"));
+        Process running({TALMIR_EXE, "--backend=headless", "--windir=" + dir.path().string(),
+                         "--trace=" + trace, "/s"},
+                        {}, dir.file("output.txt"), dropCapabilities);
+        const pid_t program = running.pid();
         ASSERT_GT(program, 0);
         const bool shown = within(10s, [&] {
             return testing_support::readFile(trace).find(" window-show ") != std::string::npos;
@@ -113,8 +90,7 @@ TEST(PrivateMemory, NoOtherProcessOfTheUserReadsTheProgramsMemory) {
         EXPECT_TRUE(shown) << testing_support::readFile(dir.file("output.txt"));
         EXPECT_FALSE(memoryOpenToTheUser(program)) << "its memory is open to the user";
         EXPECT_TRUE(stillRunning(program)) << "the check ran on a program that had ended";
-        ::kill(program, SIGKILL);
-        ::waitpid(program, nullptr, 0);
+        running.kill();
     }
 
     // Configuration mode has no timer, so a headless run of it ends as soon
@@ -125,10 +101,15 @@ TEST(PrivateMemory, NoOtherProcessOfTheUserReadsTheProgramsMemory) {
         testing_support::TempDir dir;
         int feed[2];
         ASSERT_EQ(::pipe2(feed, O_CLOEXEC), 0);
-        const pid_t program = start({TALMIR_EXE, "--backend=headless",
-                                     "--windir=" + dir.path().string(), "--script=-", "/c"},
-                                    dir.file("output.txt"), feed[0]);
+        const std::string outputFile = dir.file("output.txt");
+        const int output =
+            ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        Process running({TALMIR_EXE, "--backend=headless", "--windir=" + dir.path().string(),
+                         "--script=-", "/c"},
+                        {}, testing_support::Streams{feed[0], output, output}, dropCapabilities);
+        ::close(output);
         ::close(feed[0]);
+        const pid_t program = running.pid();
         ASSERT_GT(program, 0);
         ASSERT_TRUE(within(10s, [&] {
             return testing_support::readFile("/proc/" + std::to_string(program) + "/cmdline")
@@ -138,8 +119,7 @@ TEST(PrivateMemory, NoOtherProcessOfTheUserReadsTheProgramsMemory) {
             << "its memory is open to the user";
         EXPECT_TRUE(stillRunning(program)) << "the check ran on a program that had ended";
         ::close(feed[1]);
-        ::kill(program, SIGKILL);
-        ::waitpid(program, nullptr, 0);
+        running.kill();
     }
 }
 

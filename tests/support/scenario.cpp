@@ -1,12 +1,13 @@
 #include "support/scenario.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <sstream>
 #include <thread>
+
+#include "support/process.h"
 
 extern char** environ;
 
@@ -130,27 +131,10 @@ RunResult runProgramRaw(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& environment,
                         const std::string& standardInput, const std::string& executable) {
     int out[2], err[2], in[2];
-    if (pipe(out) || pipe(err) || pipe(in)) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        close(in[1]);
-        close(out[0]);
-        close(err[0]);
-        std::vector<std::string> env = programEnvironment(environment);
-        std::vector<char*> envp, argv;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string exe = executable.empty() ? std::string(TALMIR_EXE) : executable;
-        argv.push_back(exe.data());
-        std::vector<std::string> args = arguments;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execve(exe.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
+    if (pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC) || pipe2(in, O_CLOEXEC)) return {};
+    std::vector<std::string> argv = {executable.empty() ? std::string(TALMIR_EXE) : executable};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    Process program(argv, environment, Streams{in[0], out[1], err[1]});
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -171,9 +155,7 @@ RunResult runProgramRaw(const std::vector<std::string>& arguments,
     feeder.join();
     close(out[0]);
     close(err[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = program.wait();
     return result;
 }
 

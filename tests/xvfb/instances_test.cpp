@@ -27,7 +27,7 @@ protected:
     }
 
     std::optional<testing_support::TempDir> runtime_;
-    std::optional<Child> second_;
+    std::optional<Process> second_;
 };
 
 TEST_F(Instances, ASecondSaverOnTheSameDisplayMapsNothingAndEndsWithZero) {

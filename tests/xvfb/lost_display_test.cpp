@@ -46,7 +46,7 @@ protected:
     }
 
     std::optional<testing_support::TempDir> runtime_;
-    std::optional<Child> next_;
+    std::optional<Process> next_;
 };
 
 TEST_F(WhenTheXDisplayFails, TheServerGoingAwayEndsTheSaverWithItsOutputsWritten) {

@@ -52,7 +52,7 @@ protected:
     testing_support::TempDir dir_;
     std::string trace_;
     std::unique_ptr<XServer> server_;
-    std::optional<Child> program_;
+    std::optional<Process> program_;
 };
 
 }  // namespace x_host

@@ -18,85 +18,6 @@
 
 namespace x_host {
 
-std::optional<std::string> findExecutable(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return std::nullopt;
-}
-
-Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-             const std::string& outputFile) {
-    std::vector<std::string> env = testing_support::programEnvironment(extraEnv);
-    pid_ = fork();
-    if (pid_ == 0) {
-        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        const int none = open("/dev/null", O_RDONLY);
-        if (none >= 0) dup2(none, 0);
-        std::vector<char*> args, envp;
-        std::vector<std::string> a = argv;
-        for (auto& s : a) args.push_back(s.data());
-        args.push_back(nullptr);
-        for (auto& s : env) envp.push_back(s.data());
-        envp.push_back(nullptr);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-}
-
-std::optional<int> Child::waitFor(Clock::duration timeout) {
-    const auto end = Clock::now() + timeout;
-    do {
-        if (reap()) return status_;
-        std::this_thread::sleep_for(10ms);
-    } while (Clock::now() < end);
-    return reap() ? status_ : std::nullopt;
-}
-
-void Child::signal(int number) {
-    if (pid_ > 0 && !reap()) ::kill(pid_, number);
-}
-
-void Child::stop(Clock::duration grace) {
-    signal(SIGTERM);
-    waitFor(grace);
-    kill();
-}
-
-void Child::kill() {
-    if (pid_ <= 0 || reap()) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    status_ = 128 + SIGKILL;
-}
-
-bool Child::reap() {
-    if (status_) return true;
-    if (pid_ <= 0) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return true;
-}
-
-bool within(Clock::duration timeout, const std::function<bool()>& condition) {
-    const auto end = Clock::now() + timeout;
-    while (Clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
-
 XConnection::XConnection(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
 
 XConnection::~XConnection() {
@@ -222,7 +143,7 @@ namespace {
 std::string runWithDisplay(const std::vector<std::string>& argv, const std::string& display) {
     testing_support::TempDir dir;
     const std::string out = dir.file("out.txt");
-    Child tool(argv, {"DISPLAY=" + display}, out);
+    Process tool(argv, {"DISPLAY=" + display}, out);
     tool.waitFor(10s);
     return testing_support::readFile(out);
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace x_host {
@@ -23,38 +24,11 @@ namespace x_host {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-std::optional<std::string> findExecutable(const std::string& name);
-
-// A child process with exactly the environment the tests' programs get
-// (testing_support::programEnvironment) plus `extraEnv`; killed if still
-// running when the object goes.
-class Child {
-public:
-    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-          const std::string& outputFile = "/dev/null");
-    ~Child() { kill(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // The exit status once the child has ended within `timeout`, else null;
-    // 128 + the signal when a signal ended it.
-    std::optional<int> waitFor(Clock::duration timeout);
-    bool running() { return !reap(); }
-    pid_t pid() const { return pid_; }
-    void signal(int number);
-    // Asks the child to end and kills it if it has not within `grace`.
-    void stop(Clock::duration grace);
-    void kill();
-
-private:
-    bool reap();
-
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
-
-// Polls `condition` every 20 ms until it holds or `timeout` passes.
-bool within(Clock::duration timeout, const std::function<bool()>& condition);
+// The child processes, the program on the PATH and the polled wait of the
+// tests' support, which everything here is built on.
+using testing_support::findExecutable;
+using testing_support::Process;
+using testing_support::within;
 
 // An open connection to an X display, closed with the object.
 class XConnection {
@@ -171,7 +145,7 @@ private:
     testing_support::TempDir dir_;
     std::string display_;
     std::string xdotool_;
-    std::optional<Child> process_;
+    std::optional<Process> process_;
 };
 
 // The window manager, running on the server until the object goes.
@@ -184,7 +158,7 @@ public:
 private:
     WindowManager() = default;
     testing_support::TempDir dir_;
-    std::optional<Child> process_;
+    std::optional<Process> process_;
 };
 
 // A Wayland compositor shown in a window of the X server (software rendered),
@@ -214,7 +188,7 @@ private:
     testing_support::TempDir runtime_;
     testing_support::TempDir dir_;
     std::string socket_;
-    std::optional<Child> process_;
+    std::optional<Process> process_;
 };
 
 }  // namespace x_host

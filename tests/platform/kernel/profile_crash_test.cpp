@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -90,17 +91,14 @@ Outcome writeUnderStrace(const std::string& ini, const char* value, const std::s
         ::_exit(ok ? 0 : 1);
     }
     ::close(go[0]);
-    const pid_t tracer = ::fork();
-    if (tracer == 0) {
-        std::vector<std::string> words = {"strace", "-qq", "-o",
-                                          logPath,  "-p",  std::to_string(writer)};
-        if (!inject.empty()) words.insert(words.end(), {"-e", "inject=" + inject});
-        std::vector<char*> argv;
-        for (auto& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        ::execvp("strace", argv.data());
-        ::_exit(127);
-    }
+    std::vector<std::string> words = {testing_support::findExecutable("strace").value_or("strace"),
+                                      "-qq",
+                                      "-o",
+                                      logPath,
+                                      "-p",
+                                      std::to_string(writer)};
+    if (!inject.empty()) words.insert(words.end(), {"-e", "inject=" + inject});
+    testing_support::Process tracer(words, {}, testing_support::Streams{});
     // Waits until strace holds the writer, then lets it write.
     const std::string status = "/proc/" + std::to_string(writer) + "/status";
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -111,7 +109,7 @@ Outcome writeUnderStrace(const std::string& ini, const char* value, const std::s
     ::close(go[1]);
     Outcome outcome;
     ::waitpid(writer, &outcome.status, 0);
-    ::waitpid(tracer, nullptr, 0);
+    tracer.wait();
     outcome.log = readFile(logPath);
     return outcome;
 }

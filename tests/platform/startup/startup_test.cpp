@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "startup/command_line.h"
+#include "support/process.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
 
@@ -271,25 +272,15 @@ double cpuSeconds(pid_t pid) {
 TEST(CommandLine, WithoutADisplayScriptOrLimitTheRunSaysHowToStopAndSleeps) {
     TempDir dir;
     const std::string errors = dir.file("errors.txt");
-    std::vector<std::string> env = testing_support::programEnvironment({});
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 2);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string windir = "--windir=" + dir.file("windows");
-        execle(TALMIR_EXE, TALMIR_EXE, windir.c_str(), "/s", nullptr, envp.data());
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
+    const int errorsFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    testing_support::Process program({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"}, {},
+                                     testing_support::Streams{.errors = errorsFile});
+    close(errorsFile);
+    ASSERT_GT(program.pid(), 0);
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double cpu = cpuSeconds(child);
-    int status = 0;
-    const bool stillRunning = waitpid(child, &status, WNOHANG) == 0;
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    const double cpu = cpuSeconds(program.pid());
+    const bool stillRunning = program.running();
+    program.kill();
     EXPECT_TRUE(stillRunning);
     // A spinning run uses about a second of processor time in that second.
     EXPECT_GE(cpu, 0);
@@ -297,7 +288,7 @@ TEST(CommandLine, WithoutADisplayScriptOrLimitTheRunSaysHowToStopAndSleeps) {
     const std::string said = readFile(errors);
     EXPECT_EQ(lineCount(said), 1u) << said;
     EXPECT_NE(said.find("no display found"), std::string::npos) << said;
-    EXPECT_NE(said.find("kill " + std::to_string(child)), std::string::npos) << said;
+    EXPECT_NE(said.find("kill " + std::to_string(program.pid())), std::string::npos) << said;
 }
 
 }  // namespace
