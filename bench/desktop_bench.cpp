@@ -45,6 +45,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <benchmark/benchmark.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -139,11 +140,14 @@ struct StartCase {
     enum class Kind { Saver, SaverModule, Hack };
     std::string name;
     Kind kind;
+    std::vector<std::string> environment = {};
 };
 
 std::vector<StartCase> startCases(bool withPeers) {
     std::vector<StartCase> cases = {{"saver", StartCase::Kind::Saver}};
     if (!withPeers) return cases;
+    // The saver as it started before it kept the compose table between runs.
+    cases.push_back({"saverParsingCompose", StartCase::Kind::Saver, {"XCOMPOSECACHE="}});
     cases.push_back({"saverModule", StartCase::Kind::SaverModule});
     for (const std::string& hack : hackNames())
         cases.push_back({"hack_" + hack, StartCase::Kind::Hack});
@@ -164,6 +168,46 @@ std::vector<std::string> startArguments(const StartCase& c, const std::string& w
     }
     return {};
 }
+
+// The programs run as a user, never as root: the X library keeps no
+// compose table between runs for root, and a user's start-up is the one that
+// counts. Run as root, the benchmark starts them as "nobody" with a home of
+// their own (setpriv); otherwise as itself.
+class ProgramUser {
+public:
+    ProgramUser() {
+        char pattern[] = "/tmp/talmir-bench-home-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        home_ = pattern;
+        const passwd* nobody = getpwnam("nobody");
+        const std::optional<std::string> setpriv = findExecutable("setpriv");
+        if (geteuid() == 0 && nobody && setpriv) {
+            if (chown(home_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
+            prefix_ = {*setpriv, "--reuid=" + std::to_string(nobody->pw_uid),
+                       "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
+        }
+    }
+    ~ProgramUser() {
+        std::error_code ignored;
+        if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+    }
+    ProgramUser(const ProgramUser&) = delete;
+    ProgramUser& operator=(const ProgramUser&) = delete;
+
+    std::vector<std::string> argv(std::vector<std::string> program) const {
+        program.insert(program.begin(), prefix_.begin(), prefix_.end());
+        return program;
+    }
+    std::vector<std::string> environment(const std::string& display) const {
+        return {"DISPLAY=" + display, "HOME=" + home_, "XDG_CACHE_HOME=" + home_ + "/.cache",
+                "XDG_CONFIG_HOME=" + home_ + "/.config"};
+    }
+    std::string windir() const { return home_ + "/windows"; }
+
+private:
+    std::string home_;
+    std::vector<std::string> prefix_;
+};
 
 // A pane for the modules over the desktop, in the desktop's colour, so that
 // the screen shows the desktop until a module has drawn over all of it.
@@ -210,7 +254,7 @@ void ExecToCovered(benchmark::State& state, bool withWindowManager) {
         state.SkipWithError("the screen cannot be read through shared memory");
         return;
     }
-    testing_support::TempDir dir;
+    const ProgramUser user;
     const std::vector<StartCase> cases = startCases(!withWindowManager);
     std::map<std::string, std::vector<double>> times;
     for (auto _ : state) {
@@ -221,8 +265,9 @@ void ExecToCovered(benchmark::State& state, bool withWindowManager) {
                 const Test test =
                     c.kind == StartCase::Kind::Saver ? Test::SaverColoursOnly : Test::NoDesktopLeft;
                 const auto started = Clock::now();
-                Child program(startArguments(c, dir.file("windows"), paneId),
-                              {"DISPLAY=" + server->display()});
+                std::vector<std::string> environment = user.environment(server->display());
+                environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+                Child program(user.argv(startArguments(c, user.windir(), paneId)), environment);
                 bool covered = false;
                 // A pause between polls leaves the server to the program.
                 while (!covered && Clock::now() - started < 5s && program.running()) {
@@ -273,13 +318,14 @@ void MemoryBesidePeers(benchmark::State& state) {
         return;
     }
     XConnection x(server->display());
-    testing_support::TempDir dir;
+    const ProgramUser user;
     for (auto _ : state) {
         for (const StartCase& c : startCases(true)) {
             Pane pane(x.get());
             const Window paneId = c.kind == StartCase::Kind::Saver ? 0 : pane.open();
-            Child program(startArguments(c, dir.file("windows"), paneId),
-                          {"DISPLAY=" + server->display()});
+            std::vector<std::string> environment = user.environment(server->display());
+            environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+            Child program(user.argv(startArguments(c, user.windir(), paneId)), environment);
             std::this_thread::sleep_for(5s);
             const std::string proc = "/proc/" + std::to_string(program.pid());
             if (!program.running()) {
