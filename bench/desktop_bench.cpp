@@ -1,13 +1,24 @@
 // The saver on the desktop, measured from outside.
 //
-// ExecToCovered: from exec to a covered screen, seen from the X server's side.
-// A 1920 x 1080 Xvfb with a white root and a normal magenta window across
-// it stands for a user's desktop. Each start forks the saver and polls the
-// screen's pixels through shared memory until no pixel is left that the
-// saver's picture cannot have (a colour outside the logo frames' table):
-// then the saver's window is mapped, above the others, and painted. The
-// saver is ended with SIGTERM and the desktop must show again before the
-// next start. `bare` runs on the server alone, `windowManager` under openbox.
+// ExecToCovered: from exec to a covered screen, seen from the X server's side,
+// beside peers started in the same run. A 1920 x 1080 Xvfb with a white root
+// and a normal magenta window across it stands for a user's desktop. Each
+// start forks a program and polls the screen's pixels through shared memory
+// until the desktop is gone: for the saver (`talmir /s`) until no pixel is
+// left that its picture cannot have (a colour outside the logo frames'
+// table): then its window is mapped, above the others, and painted; for the
+// peers, which draw into a full-screen magenta window of the benchmark's own
+// (`-window-id`, as the daemon starts its modules), until no magenta pixel is
+// left in it: the saver in module mode and, where Debian's screen-saver hacks
+// are installed, a few light ones. Each is ended with SIGTERM and the desktop
+// must show again before the next start; the cases take turns, so that the
+// machine's load falls on all of them alike. `bare` runs on the server
+// alone, `windowManager` under openbox (the saver alone).
+//
+// MemoryBesidePeers: the same programs' memory after 5 s of running at
+// 1920 x 1080, from /proc/PID/status (VmHWM, the peak resident set) and
+// /proc/PID/smaps_rollup (Pss: shared pages in part; the saver's shared image
+// is counted half, the X server holding the other half).
 //
 // CpuBesidePeers: the running saver's share of one core and the X server's
 // (the scheduler's run time of all their threads, bench/server_side.h), side
@@ -34,6 +45,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <benchmark/benchmark.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -47,6 +59,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,8 +89,8 @@ public:
         attached_ = XShmAttach(display, &shm_);
         XSync(display, False);
         shmctl(shm_.shmid, IPC_RMID, nullptr);
-        allowed_.assign(1 << 24, false);
-        for (uint32_t c : frameColours()) allowed_[c] = true;
+        saverColours_.assign(1 << 24, false);
+        for (uint32_t c : frameColours()) saverColours_[c] = true;
     }
     ~ScreenReader() {
         if (attached_) XShmDetach(display_, &shm_);
@@ -88,25 +101,135 @@ public:
     }
     bool ready() const { return attached_; }
 
-    // True when every pixel could be the saver's.
-    bool covered() {
+    // What counts as covered: the saver's own colours only, or no pixel of
+    // the peers' magenta window left.
+    enum class Test { SaverColoursOnly, NoDesktopLeft };
+
+    bool covered(Test test) {
         if (!XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes))
             return false;
         for (int y = 0; y < kHeight; ++y) {
             const auto* row =
                 reinterpret_cast<const uint32_t*>(image_->data + y * image_->bytes_per_line);
-            for (int x = 0; x < kWidth; ++x)
-                if (!allowed_[row[x] & 0xFFFFFF]) return false;
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t c = row[x] & 0xFFFFFF;
+                if (test == Test::SaverColoursOnly ? !saverColours_[c] : c == kDesktopColour)
+                    return false;
+            }
         }
         return true;
     }
+
+    static constexpr uint32_t kDesktopColour = 0xFF00FF;
 
 private:
     Display* display_;
     XImage* image_ = nullptr;
     XShmSegmentInfo shm_{};
     bool attached_ = false;
-    std::vector<bool> allowed_;
+    std::vector<bool> saverColours_;
+};
+
+const char kHackFolder[] = "/usr/libexec/xscreensaver/";
+
+std::vector<std::string> hackNames();
+
+// A program started from exec on the benchmark's desktop: the saver on its
+// own (`/s`), or a module in the benchmark's full-screen window.
+struct StartCase {
+    enum class Kind { Saver, SaverModule, Hack };
+    std::string name;
+    Kind kind;
+    std::vector<std::string> environment = {};
+};
+
+std::vector<StartCase> startCases(bool withPeers) {
+    std::vector<StartCase> cases = {{"saver", StartCase::Kind::Saver}};
+    if (!withPeers) return cases;
+    // The saver as it started before it kept the compose table between runs.
+    cases.push_back({"saverParsingCompose", StartCase::Kind::Saver, {"XCOMPOSECACHE="}});
+    cases.push_back({"saverModule", StartCase::Kind::SaverModule});
+    for (const std::string& hack : hackNames())
+        cases.push_back({"hack_" + hack, StartCase::Kind::Hack});
+    return cases;
+}
+
+std::vector<std::string> startArguments(const StartCase& c, const std::string& windir,
+                                        Window pane) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", pane);
+    switch (c.kind) {
+        case StartCase::Kind::Saver:
+            return {TALMIR_EXE, "--windir=" + windir, "/s"};
+        case StartCase::Kind::SaverModule:
+            return {TALMIR_EXE, "--windir=" + windir, "-window-id", id};
+        case StartCase::Kind::Hack:
+            return {kHackFolder + c.name.substr(c.name.find('_') + 1), "-window-id", id};
+    }
+    return {};
+}
+
+// The programs run as a user, never as root: the X library keeps no
+// compose table between runs for root, and a user's start-up is the one that
+// counts. Run as root, the benchmark starts them as "nobody" with a home of
+// their own (setpriv); otherwise as itself.
+class ProgramUser {
+public:
+    ProgramUser() {
+        char pattern[] = "/tmp/talmir-bench-home-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        home_ = pattern;
+        const passwd* nobody = getpwnam("nobody");
+        const std::optional<std::string> setpriv = findExecutable("setpriv");
+        if (geteuid() == 0 && nobody && setpriv) {
+            if (chown(home_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
+            prefix_ = {*setpriv, "--reuid=" + std::to_string(nobody->pw_uid),
+                       "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"};
+        }
+    }
+    ~ProgramUser() {
+        std::error_code ignored;
+        if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+    }
+    ProgramUser(const ProgramUser&) = delete;
+    ProgramUser& operator=(const ProgramUser&) = delete;
+
+    std::vector<std::string> argv(std::vector<std::string> program) const {
+        program.insert(program.begin(), prefix_.begin(), prefix_.end());
+        return program;
+    }
+    std::vector<std::string> environment(const std::string& display) const {
+        return {"DISPLAY=" + display, "HOME=" + home_, "XDG_CACHE_HOME=" + home_ + "/.cache",
+                "XDG_CONFIG_HOME=" + home_ + "/.config"};
+    }
+    std::string windir() const { return home_ + "/windows"; }
+
+private:
+    std::string home_;
+    std::vector<std::string> prefix_;
+};
+
+// A pane for the modules over the desktop, in the desktop's colour, so that
+// the screen shows the desktop until a module has drawn over all of it.
+class Pane {
+public:
+    Pane(Display* display) : display_(display) {}
+    ~Pane() { close(); }
+    Window open() {
+        window_.emplace(display_, 0, 0, kWidth, kHeight, ScreenReader::kDesktopColour, "pane",
+                        TestWindow::Managed::NotAtAll);
+        window_->map();
+        XSync(display_, False);
+        return window_->id();
+    }
+    void close() {
+        window_.reset();
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+    std::optional<TestWindow> window_;
 };
 
 void ExecToCovered(benchmark::State& state, bool withWindowManager) {
@@ -123,42 +246,101 @@ void ExecToCovered(benchmark::State& state, bool withWindowManager) {
         return;
     }
     XConnection x(server->display());
-    TestWindow desktop(x.get(), 0, 0, kWidth, kHeight, 0xFF00FF, "desktop");
+    TestWindow desktop(x.get(), 0, 0, kWidth, kHeight, ScreenReader::kDesktopColour, "desktop");
     desktop.map();
     ScreenReader screen(x.get());
-    if (!screen.ready() || !within(5s, [&] { return !screen.covered(); })) {
+    using Test = ScreenReader::Test;
+    if (!screen.ready() || !within(5s, [&] { return !screen.covered(Test::SaverColoursOnly); })) {
         state.SkipWithError("the screen cannot be read through shared memory");
         return;
     }
-    testing_support::TempDir dir;
-    std::vector<double> times;
+    const ProgramUser user;
+    const std::vector<StartCase> cases = startCases(!withWindowManager);
+    std::map<std::string, std::vector<double>> times;
     for (auto _ : state) {
         for (int i = 0; i < kStarts; ++i) {
-            const auto started = Clock::now();
-            Process saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
-                          {"DISPLAY=" + server->display()});
-            bool covered = false;
-            // A pause between polls leaves the server to the saver.
-            while (!covered && Clock::now() - started < 5s && saver.running()) {
-                covered = screen.covered();
-                if (!covered) std::this_thread::sleep_for(1ms);
+            for (const StartCase& c : cases) {
+                Pane pane(x.get());
+                const Window paneId = c.kind == StartCase::Kind::Saver ? 0 : pane.open();
+                const Test test =
+                    c.kind == StartCase::Kind::Saver ? Test::SaverColoursOnly : Test::NoDesktopLeft;
+                const auto started = Clock::now();
+                std::vector<std::string> environment = user.environment(server->display());
+                environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+                Process program(user.argv(startArguments(c, user.windir(), paneId)), environment);
+                bool covered = false;
+                // A pause between polls leaves the server to the program.
+                while (!covered && Clock::now() - started < 5s && program.running()) {
+                    covered = screen.covered(test);
+                    if (!covered) std::this_thread::sleep_for(1ms);
+                }
+                const auto took = Clock::now() - started;
+                program.stop(2s);
+                pane.close();
+                if (!covered) {
+                    state.SkipWithError((c.name + " never covered the screen").c_str());
+                    return;
+                }
+                times[c.name].push_back(std::chrono::duration<double, std::milli>(took).count());
+                // The desktop shows again before the next start.
+                within(5s, [&] { return !screen.covered(Test::SaverColoursOnly); });
             }
-            const auto took = Clock::now() - started;
-            saver.stop(2s);
-            if (!covered) {
-                state.SkipWithError("the saver never covered the screen");
-                return;
-            }
-            times.push_back(std::chrono::duration<double, std::milli>(took).count());
-            // The desktop shows again before the next start.
-            within(5s, [&] { return !screen.covered(); });
         }
     }
-    std::sort(times.begin(), times.end());
-    state.counters["minMs"] = times.front();
-    state.counters["medianMs"] = times[times.size() / 2];
-    state.counters["maxMs"] = times.back();
-    state.counters["starts"] = double(times.size());
+    for (auto& [name, ms] : times) {
+        std::sort(ms.begin(), ms.end());
+        state.counters[name + "_minMs"] = ms.front();
+        state.counters[name + "_medianMs"] = ms[ms.size() / 2];
+        state.counters[name + "_maxMs"] = ms.back();
+    }
+    state.counters["starts"] = kStarts;
+    state.counters["loadAverage"] = [] {
+        std::istringstream in(testing_support::readFile("/proc/loadavg"));
+        double one = -1;
+        in >> one;
+        return one;
+    }();
+}
+
+// A field of /proc/PID/status or smaps_rollup in kB, or -1.
+double kilobytes(const std::string& file, const std::string& field) {
+    std::istringstream in(testing_support::readFile(file));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
+    return -1;
+}
+
+void MemoryBesidePeers(benchmark::State& state) {
+    std::string why;
+    auto server = XServer::start({kWidth, kHeight, {"-wr"}}, why);
+    if (!server) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    XConnection x(server->display());
+    const ProgramUser user;
+    for (auto _ : state) {
+        for (const StartCase& c : startCases(true)) {
+            Pane pane(x.get());
+            const Window paneId = c.kind == StartCase::Kind::Saver ? 0 : pane.open();
+            std::vector<std::string> environment = user.environment(server->display());
+            environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+            Process program(user.argv(startArguments(c, user.windir(), paneId)), environment);
+            std::this_thread::sleep_for(5s);
+            const std::string proc = "/proc/" + std::to_string(program.pid());
+            if (!program.running()) {
+                state.SkipWithError((c.name + " ended early").c_str());
+                return;
+            }
+            const double peak = kilobytes(proc + "/status", "VmHWM");
+            const double pss = kilobytes(proc + "/smaps_rollup", "Pss");
+            state.counters[c.name + "_peakMB"] = peak / 1024;
+            state.counters[c.name + "_pssMB"] = pss / 1024;
+            std::fprintf(stderr, "%-20s VmHWM %6.1f MB  Pss %6.1f MB\n", c.name.c_str(),
+                         peak / 1024, pss / 1024);
+            program.stop(2s);
+        }
+    }
 }
 
 // User and system time of a running process so far, in seconds.
@@ -174,7 +356,6 @@ double cpuSeconds(pid_t pid) {
 constexpr auto kWarmUp = 2s;
 constexpr auto kMeasured = 8s;
 constexpr int kRounds = 3;
-const char kHackFolder[] = "/usr/libexec/xscreensaver/";
 
 // A program measured on a server of its own.
 struct Case {
@@ -343,7 +524,7 @@ void CpuUnderWayland(benchmark::State& state) {
     testing_support::TempDir dir;
     for (auto _ : state) {
         Process saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
-                      compositor->clientEnvironment());
+                    compositor->clientEnvironment());
         std::this_thread::sleep_for(2s);
         const double from = cpuSeconds(saver.pid());
         const auto start = Clock::now();
@@ -361,6 +542,7 @@ void CpuUnderWayland(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(ExecToCovered, bare, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExecToCovered, windowManager, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryBesidePeers)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(CpuBesidePeers)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(CpuUnderWayland)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -27,6 +27,7 @@
 #include "gdi/state.h"
 #include "kernel/module.h"
 #include "kernel/windows_directory.h"
+#include "startup/compose_cache.h"
 #include "startup/instance_lock.h"
 #include "user/internal.h"
 #include "user/state.h"
@@ -150,6 +151,7 @@ ScreenSize installBackend(const Config& config, const std::string& argumentText,
     options.hostWindow = config.hostWindow;
     options.scale = config.scale;
     options.sink = userInput();
+    useComposeCache();
     display::SdlStart sdl = display::startSdlBackend(options);
     if (!sdl.backend) throw CannotStart{};  // startSdlBackend has said why
     display::installBackend(std::move(sdl.backend));
