@@ -3,20 +3,9 @@
 #include <algorithm>
 
 #include "core/cp932.h"
+#include "core/utf8.h"
 
 namespace platform::display {
-
-namespace {
-
-// Bytes of the UTF-8 sequence a lead byte begins (1 for stray bytes).
-size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-}  // namespace
 
 std::vector<uint16_t> cp932Characters(std::string_view cp932) {
     std::vector<uint16_t> out;
@@ -36,7 +25,7 @@ std::string utf8ToCp932Dropping(std::string_view utf8) {
     std::string out;
     for (size_t at = 0; at < utf8.size();) {
         const size_t length =
-            std::min(utf8Length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+            std::min(utf8SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
         if (auto one = utf8ToCp932(utf8.substr(at, length))) out += *one;
         at += length;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/cp932.h"
+#include "core/utf8.h"
 #include "display/characters.h"
 #include "display/key_places.h"
 #include "display/keyboard_layout.h"
@@ -321,23 +322,7 @@ uint8_t usCharacterOfKey(const SDL_Keysym& key) {
 // characters and for those code page 932 cannot hold.
 uint16_t cp932Of(uint32_t unicode) {
     if (unicode < 0x20 || unicode == 0x7F || unicode > 0x10FFFF) return 0;
-    std::string utf8;
-    if (unicode < 0x80) {
-        utf8 += static_cast<char>(unicode);
-    } else if (unicode < 0x800) {
-        utf8 += static_cast<char>(0xC0 | unicode >> 6);
-        utf8 += static_cast<char>(0x80 | (unicode & 0x3F));
-    } else if (unicode < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | unicode >> 12);
-        utf8 += static_cast<char>(0x80 | (unicode >> 6 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (unicode & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | unicode >> 18);
-        utf8 += static_cast<char>(0x80 | (unicode >> 12 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (unicode >> 6 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (unicode & 0x3F));
-    }
-    const auto cp932 = utf8ToCp932(utf8);
+    const auto cp932 = utf8ToCp932(utf8Of(unicode));
     if (!cp932) return 0;
     const std::vector<uint16_t> characters = cp932Characters(*cp932);
     return characters.size() == 1 ? characters[0] : 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/clock.h"
+#include "core/utf8.h"
 #include "display/characters.h"
 #include "display/key_places.h"
 #include "gdi/screen.h"
@@ -116,20 +117,9 @@ bool WebBackend::handleCharacter(int32_t codePoint, bool fromKey) {
     // With the input method off only the keys' own printable ASCII is typed.
     if (codePoint <= 0 || (textFromKeys_ && (codePoint < 0x20 || codePoint > 0x7E))) return false;
     if (textFromKeys_ && !fromKey) return false;
-    std::string utf8;
-    const auto c = static_cast<uint32_t>(codePoint);
-    if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | c >> 6);
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | c >> 12);
-        utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        return false;  // nothing beyond the basic plane has a code page 932 form
-    }
+    // Nothing beyond the basic plane has a code page 932 form.
+    if (codePoint > 0xFFFF) return false;
+    const std::string utf8 = utf8Of(static_cast<char32_t>(codePoint));
     bool any = false;
     for (uint16_t ch : cp932Characters(utf8ToCp932Dropping(utf8))) {
         InputEvent e = event(Kind::Char);

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "core/cp932.h"
+#include "core/utf8.h"
 
 namespace {
 
 using platform::cp932ToUtf8;
 using platform::utf16ToCp932;
+using platform::utf8Of;
 using platform::utf8ToCp932;
 
 // The converter's answer: the whole output, or the error that stopped it.
@@ -59,26 +61,6 @@ std::optional<std::string> referenceFromUtf8(std::string_view utf8) {
     const Reference r = convert("CP932", "UTF-8", utf8);
     if (r.error) return std::nullopt;
     return r.out;
-}
-
-std::string utf8Of(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | c >> 18);
-        s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
 }
 
 TEST(Cp932ConvertTest, ReadsEveryOneAndTwoByteTextAsTheCLibraryDoes) {
