@@ -41,14 +41,22 @@ uint16_t fromSymbol(SDL_Keycode sym) {
     return 0;
 }
 
-struct PlacedKey {
+// A key by its scancode, and a name of it.
+struct ScancodeName {
     SDL_Scancode code;
-    const char* place;
+    const char* name;
 };
+
+template <size_t N>
+const char* nameIn(const ScancodeName (&keys)[N], SDL_Scancode code) {
+    for (const ScancodeName& k : keys)
+        if (k.code == code) return k.name;
+    return nullptr;
+}
 
 // The names of the keys' places (see key_places.h) that are no run of
 // letters, digits, function keys or keypad digits.
-constexpr PlacedKey kPlaces[] = {
+constexpr ScancodeName kPlaces[] = {
     {SDL_SCANCODE_RETURN, "Enter"},
     {SDL_SCANCODE_ESCAPE, "Escape"},
     {SDL_SCANCODE_BACKSPACE, "Backspace"},
@@ -153,8 +161,7 @@ std::string placeOf(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
         return std::string("Numpad") + static_cast<char>('1' + (code - SDL_SCANCODE_KP_1));
     if (code == SDL_SCANCODE_KP_0) return "Numpad0";
-    for (const PlacedKey& k : kPlaces)
-        if (k.code == code) return k.place;
+    if (const char* place = nameIn(kPlaces, code)) return place;
     return {};
 }
 
@@ -198,13 +205,8 @@ uint16_t fromJapaneseSymbol(uint32_t symbol) {
     }
 }
 
-struct NamedPosition {
-    SDL_Scancode code;
-    const char* name;
-};
-
 // The XKB names of the keys that may type something.
-constexpr NamedPosition kKeyNames[] = {
+constexpr ScancodeName kKeyNames[] = {
     {SDL_SCANCODE_GRAVE, "TLDE"},
     {SDL_SCANCODE_MINUS, "AE11"},
     {SDL_SCANCODE_EQUALS, "AE12"},
@@ -336,9 +338,7 @@ KeyModifiers modifiersOf(const SDL_Keysym& key) {
 
 const char* keyNameOf(SDL_Scancode code) {
     if (const char* name = rowKeyName(code)) return name;
-    for (const NamedPosition& k : kKeyNames)
-        if (k.code == code) return k.name;
-    return nullptr;
+    return nameIn(kKeyNames, code);
 }
 
 uint16_t characterOfKey(const SDL_Keysym& key, const KeyboardLayout* layout) {
