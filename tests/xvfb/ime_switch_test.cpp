@@ -12,29 +12,12 @@
 #include "core/clock.h"
 #include "display/sdl.h"
 #include "saver_fixture.h"
+#include "support/environment.h"
 
 namespace {
 
 using namespace x_host;
 using platform::display::InputEvent;
-
-// The test process's own DISPLAY for the time of one test.
-class DisplayVariable {
-public:
-    explicit DisplayVariable(const std::string& display) {
-        if (const char* old = std::getenv("DISPLAY")) saved_ = old;
-        setenv("DISPLAY", display.c_str(), 1);
-    }
-    ~DisplayVariable() {
-        if (saved_)
-            setenv("DISPLAY", saved_->c_str(), 1);
-        else
-            unsetenv("DISPLAY");
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
 
 class ImeSwitch : public OnXServer {
 protected:
@@ -56,7 +39,7 @@ protected:
 };
 
 TEST_F(ImeSwitch, WithTheInputMethodOffTheKeysTypeTheirOwnCharactersOnce) {
-    const DisplayVariable variable(display());
+    const testing_support::ScopedVariable variable("DISPLAY", display().c_str());
     platform::clock().configure(platform::Clock::Mode::Real, 0);
     platform::display::SdlOptions options;
     options.windowed = true;

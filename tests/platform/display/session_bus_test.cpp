@@ -12,10 +12,12 @@
 #include <string>
 
 #include "display/sdl_session_bus.h"
+#include "support/environment.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::ScopedVariable;
 using testing_support::TempDir;
 
 // A listening socket at `path`, closed with the object.
@@ -32,14 +34,6 @@ public:
 private:
     int fd_;
 };
-
-// Sets or removes a variable for the test's time.
-void put(const char* name, const std::optional<std::string>& value) {
-    if (value)
-        setenv(name, value->c_str(), 1);
-    else
-        unsetenv(name);
-}
 
 TEST(SessionBus, OnlyANamedBusOrTheUsersOwnIsLeftReachable) {
     TempDir dir;
@@ -66,14 +60,12 @@ TEST(SessionBus, OnlyANamedBusOrTheUsersOwnIsLeftReachable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.value_or("(unset)") + " with " + c.runtime.value_or("(unset)"));
-        put("DBUS_SESSION_BUS_ADDRESS", c.address);
-        put("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", c.address);
+        const ScopedVariable runtimeDirectory("XDG_RUNTIME_DIR", c.runtime);
         platform::display::startNoSessionBus();
         const char* after = std::getenv("DBUS_SESSION_BUS_ADDRESS");
         EXPECT_EQ(after ? after : "(unset)", c.after);
     }
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -6,15 +6,16 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "support/environment.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using platform::startup::composeCacheDirectory;
 using platform::startup::useComposeCache;
+using testing_support::ScopedVariable;
 
 TEST(ComposeCache, InTheUsersCacheDirectory) {
     struct Case {
@@ -32,28 +33,6 @@ TEST(ComposeCache, InTheUsersCacheDirectory) {
         EXPECT_EQ(composeCacheDirectory(c.xdg, c.home), c.directory)
             << (c.xdg ? c.xdg : "(unset)") << " " << c.home;
 }
-
-// Sets or unsets an environment variable for one test.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(ComposeCache, MadePrivateAndNamedForTheLibrary) {
     testing_support::TempDir dir;

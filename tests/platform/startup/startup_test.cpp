@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "startup/command_line.h"
+#include "support/environment.h"
 #include "support/process.h"
 #include "support/scenario.h"
 #include "support/temp_dir.h"
@@ -177,7 +178,7 @@ TEST(CommandLine, ArgumentTextIsTheRemainingWordsJoinedWithBlanks) {
 // The forms of the module-mode options that a screen-saver daemon and its
 // settings dialog use, beside the argument-text rules they must not change.
 TEST(CommandLine, DaemonFormsOfTheModuleOptionsAreOptionsAndOtherWordsStayArgumentText) {
-    ::setenv("XSCREENSAVER_WINDOW", "0x51", 1);
+    const testing_support::ScopedVariable rootWindow("XSCREENSAVER_WINDOW", "0x51");
     struct Case {
         std::vector<std::string> words;
         uint32_t window;   // what module mode draws into; 0 with `text`: none
@@ -209,7 +210,6 @@ TEST(CommandLine, DaemonFormsOfTheModuleOptionsAreOptionsAndOtherWordsStayArgume
         EXPECT_EQ(got.substr(0, line.error.empty() ? got.size() : std::strlen(c.text)), c.text);
         EXPECT_EQ(line.config.hostWindow.value_or(0), c.window);
     }
-    ::unsetenv("XSCREENSAVER_WINDOW");
 }
 
 std::string lastLine(const std::string& trace) {
