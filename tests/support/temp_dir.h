@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -23,6 +24,8 @@ private:
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+// The names of what `directory` holds, sorted.
+std::vector<std::string> filesIn(const std::string& directory);
 
 }  // namespace testing_support
 

@@ -26,6 +26,7 @@
 
 namespace {
 
+using testing_support::filesIn;
 using testing_support::readFile;
 using testing_support::writeFile;
 using namespace std::chrono_literals;
@@ -112,14 +113,6 @@ Outcome writeUnderStrace(const std::string& ini, const char* value, const std::s
     tracer.wait();
     outcome.log = readFile(logPath);
     return outcome;
-}
-
-std::vector<std::string> filesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A file large enough that writing it may take more than one call.

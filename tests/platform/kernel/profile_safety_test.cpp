@@ -240,11 +240,8 @@ TEST_F(ProfileSafety, ALinkIsLockedBesideItsNameAndWrittenThrough) {
     ASSERT_TRUE(write("s", "k", "3"));
     EXPECT_TRUE(std::filesystem::is_symlink(ini_));
     EXPECT_EQ(readFile(target), "[s]\r\nk=3\r\n");
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(elsewhere))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".real.ini.lock", "real.ini"}));
+    EXPECT_EQ(testing_support::filesIn(elsewhere),
+              (std::vector<std::string>{".real.ini.lock", "real.ini"}));
 }
 
 // No replace can change every name of a file at one moment, and writing in

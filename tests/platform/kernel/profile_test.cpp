@@ -19,20 +19,13 @@
 
 namespace {
 
+using testing_support::filesIn;
 using testing_support::readFile;
 using testing_support::writeFile;
 
 const std::string kSection =
     "\x83\x58\x83\x4E\x83\x8A\x81\x5B\x83\x93 \x83\x5A\x81\x5B\x83\x6F\x81\x5B";
 const std::string kKey = "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68";
-
-std::vector<std::string> filesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 const std::vector<std::string> kOnlyTheFileAndItsLock = {".control.ini.lock", "control.ini"};
 
