@@ -6,36 +6,14 @@ namespace {
 
 using namespace x_host;
 
-class Instances : public OnXServer {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(OnXServer::SetUp());
-        if (IsSkipped()) return;
-        runtime_.emplace();
-    }
-    void TearDown() override {
-        second_.reset();
-        OnXServer::TearDown();
-    }
-
-    // The same Windows directory and runtime directory, as for one user.
-    std::vector<std::string> argv() const {
-        return {TALMIR_EXE, "--windir=" + dir_.file("windows"), "/s"};
-    }
-    std::vector<std::string> environment(const std::string& display) const {
-        return {"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime_->path().string()};
-    }
-
-    std::optional<testing_support::TempDir> runtime_;
-    std::optional<Process> second_;
-};
+class Instances : public OnXServerForOneUser {};
 
 TEST_F(Instances, ASecondSaverOnTheSameDisplayMapsNothingAndEndsWithZero) {
-    startSaver({}, {"XDG_RUNTIME_DIR=" + runtime_->path().string()});
+    startSaver({}, userEnvironment());
     ASSERT_FALSE(waitForWindow().empty()) << programOutput();
     TopLevelWatch watch(display());
     // The same display under another name of it is the same session.
-    second_.emplace(argv(), environment(display() + ".0"), dir_.file("second.txt"));
+    startSecondSaver(display() + ".0", dir_.file("second.txt"));
     const auto status = second_->waitFor(5s);
     ASSERT_TRUE(status) << "the second saver did not end";
     EXPECT_EQ(*status, 0) << testing_support::readFile(dir_.file("second.txt"));
@@ -48,9 +26,9 @@ TEST_F(Instances, SaversOnTwoDisplaysOfOneUserBothRun) {
     std::string why;
     auto other = XServer::start({}, why);
     ASSERT_TRUE(other) << why;
-    startSaver({}, {"XDG_RUNTIME_DIR=" + runtime_->path().string()});
+    startSaver({}, userEnvironment());
     ASSERT_FALSE(waitForWindow().empty()) << programOutput();
-    second_.emplace(argv(), environment(other->display()), dir_.file("second.txt"));
+    startSecondSaver(other->display(), dir_.file("second.txt"));
     XConnection x(other->display());
     ASSERT_NE(x.get(), nullptr);
     EXPECT_TRUE(within(5s, [&] { return showsSprites(capture(x.get())); }))

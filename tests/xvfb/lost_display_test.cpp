@@ -10,43 +10,25 @@
 #include <string>
 
 #include "saver_fixture.h"
+#include "support/control_ini.h"
 
 namespace {
 
 using namespace x_host;
 
-// Protection on, with the stored form of the password "k9!" (as in the
-// unlock prompt's test).
-const char* const kControlIni =
-    "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n"
-    "[\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b]\r\n"
-    "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68=h#R\r\n";
-
-class WhenTheXDisplayFails : public OnXServer {
+class WhenTheXDisplayFails : public OnXServerForOneUser {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(OnXServer::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OnXServerForOneUser::SetUp());
         if (IsSkipped()) return;
-        runtime_.emplace();
         std::filesystem::create_directories(dir_.file("windows"));
-    }
-    void TearDown() override {
-        next_.reset();
-        OnXServer::TearDown();
-    }
-
-    std::vector<std::string> environment() const {
-        return {"XDG_RUNTIME_DIR=" + runtime_->path().string()};
     }
 
     // Starts the saver and waits for its window; the window's id.
     std::string startAndWait(const std::vector<std::string>& options = {}) {
-        startSaver(options, environment());
+        startSaver(options, userEnvironment());
         return waitForWindow();
     }
-
-    std::optional<testing_support::TempDir> runtime_;
-    std::optional<Process> next_;
 };
 
 TEST_F(WhenTheXDisplayFails, TheServerGoingAwayEndsTheSaverWithItsOutputsWritten) {
@@ -66,23 +48,23 @@ TEST_F(WhenTheXDisplayFails, AKilledConnectionEndsTheSaverAndTheNextSaverRuns) {
     server_->runTool({*xkill, "-id", window});
     expectEndForALostDisplay();
     // The display session's lock went with it.
-    next_.emplace(std::vector<std::string>{TALMIR_EXE, "--windir=" + dir_.file("windows"), "/s"},
-                  std::vector<std::string>{"DISPLAY=" + display(), environment()[0]},
-                  dir_.file("next.txt"));
+    startSecondSaver(display(), dir_.file("next.txt"));
     EXPECT_TRUE(within(10s,
                        [&] {
                            return !xdotool({"search", "--onlyvisible", "--name", "ZAVK"}).empty();
                        }))
         << "no saver after the killed one\n"
         << testing_support::readFile(dir_.file("next.txt"));
-    EXPECT_TRUE(next_->running());
+    EXPECT_TRUE(second_->running());
 }
 
 // Another client takes the protected saver's window away, by unmapping or
 // destroying it: a window covers the screen again, holds the focus and the
 // keyboard, and only the password ends the saver.
 TEST_F(WhenTheXDisplayFails, AProtectedSaverWhoseWindowIsTakenAwayCoversTheScreenAgain) {
-    testing_support::writeFile(dir_.file("windows") + "/control.ini", kControlIni);
+    // Protection on, with the stored form of the password "k9!".
+    testing_support::writeFile(dir_.file("windows") + "/control.ini",
+                               testing_support::controlIni("1", "h#R"));
     const struct {
         const char* name;
         void (*takeAway)(Display*, Window, const XServer&);

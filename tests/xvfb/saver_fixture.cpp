@@ -17,6 +17,28 @@ void OnXServer::TearDown() {
     server_.reset();
 }
 
+void OnXServerForOneUser::SetUp() {
+    ASSERT_NO_FATAL_FAILURE(OnXServer::SetUp());
+    if (IsSkipped()) return;
+    runtime_.emplace();
+}
+
+void OnXServerForOneUser::TearDown() {
+    second_.reset();
+    OnXServer::TearDown();
+}
+
+std::vector<std::string> OnXServerForOneUser::userEnvironment() const {
+    return {"XDG_RUNTIME_DIR=" + runtime_->path().string()};
+}
+
+void OnXServerForOneUser::startSecondSaver(const std::string& display, const std::string& output) {
+    std::vector<std::string> environment = userEnvironment();
+    environment.insert(environment.begin(), "DISPLAY=" + display);
+    second_.emplace(std::vector<std::string>{TALMIR_EXE, "--windir=" + dir_.file("windows"), "/s"},
+                    environment, output);
+}
+
 void OnXServer::startSaver(const std::vector<std::string>& options,
                            const std::vector<std::string>& environment,
                            const std::vector<std::string>& arguments) {

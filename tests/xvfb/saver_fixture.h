@@ -55,4 +55,21 @@ protected:
     std::optional<Process> program_;
 };
 
+// Savers of one user on the server: a runtime directory of their own, where
+// their instance locks go, and a second saver beside the first.
+class OnXServerForOneUser : public OnXServer {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // What a saver of the user has in its environment beyond DISPLAY.
+    std::vector<std::string> userEnvironment() const;
+    // Starts `talmir /s` of the same Windows directory on `display`, its
+    // output in the file `output`.
+    void startSecondSaver(const std::string& display, const std::string& output);
+
+    std::optional<testing_support::TempDir> runtime_;
+    std::optional<Process> second_;
+};
+
 }  // namespace x_host

@@ -2,6 +2,7 @@
 // brings the prompt up, the keyboard types into it, a wrong password shows
 // the notice and the right one ends the saver.
 #include "saver_fixture.h"
+#include "support/control_ini.h"
 
 #include <filesystem>
 #include <string>
@@ -10,18 +11,13 @@ namespace {
 
 using namespace x_host;
 
-// Protection on, with the stored form of the password "k9!" (worked out by
-// hand in the encoding's tests).
-const char* const kControlIni =
-    "[Screen Saver.DUZIRIZ]\r\nPWProtected=1\r\n"
-    "[\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b]\r\n"
-    "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68=h#R\r\n";
-
 class UnlockOnXServer : public OnXServer {};
 
 TEST_F(UnlockOnXServer, MouseBringsThePromptAndOnlyTheRightPasswordEndsTheSaver) {
     std::filesystem::create_directories(dir_.file("windows"));
-    testing_support::writeFile(dir_.file("windows") + "/control.ini", kControlIni);
+    // Protection on, with the stored form of the password "k9!".
+    testing_support::writeFile(dir_.file("windows") + "/control.ini",
+                               testing_support::controlIni("1", "h#R"));
     ASSERT_NO_FATAL_FAILURE(startSaverAndWaitForItsWindow());
     std::this_thread::sleep_for(300ms);  // the keyboard grab is in place once the window shows
 
