@@ -110,6 +110,20 @@ void expectNothingElseBeside(const HeadlessRun& run, const std::string& what) {
     }
 }
 
+// The victim beside the destination survives any run.
+void expectVictimKept(const HeadlessRun& run, const Destination& d) {
+    EXPECT_TRUE(readFile(run.file("victim")) == kVictim) << d.what << ": the victim was written";
+}
+
+// A destination the run refused keeps its kind, and a read-only file its
+// bytes.
+void expectLeftAsItWas(const Destination& d, const std::string& path, mode_t kind) {
+    EXPECT_EQ(modeOf(path) & S_IFMT, kind) << d.what << ": left as it was";
+    if (d.setup == Setup::ReadOnlyFile) {
+        EXPECT_EQ(readFile(path), "old");
+    }
+}
+
 TEST(OutputFiles, TheSnapshotReplacesOnlyARegularFileOrNothing) {
     for (const Destination& d : kDestinations) {
         HeadlessRun run;
@@ -118,8 +132,7 @@ TEST(OutputFiles, TheSnapshotReplacesOnlyARegularFileOrNothing) {
         // A link planted at the name the snapshot once went through first.
         std::filesystem::create_symlink(run.file("victim"), run.file("out.part"));
         const RunResult r = run({"--snapshot=" + path, "--run-for=100", "/s"});
-        EXPECT_TRUE(readFile(run.file("victim")) == kVictim)
-            << d.what << ": the victim was written";
+        expectVictimKept(run, d);
         if (d.written) {
             EXPECT_EQ(r.exitCode, kStopped) << d.what << "\n" << r.standardError;
             EXPECT_TRUE(isPng(path)) << d.what;
@@ -128,10 +141,7 @@ TEST(OutputFiles, TheSnapshotReplacesOnlyARegularFileOrNothing) {
             EXPECT_EQ(r.exitCode, kOutputFailed) << d.what;
             EXPECT_EQ(r.standardError, "talmir: cannot write the snapshot \"" + path + "\"\n")
                 << d.what;
-            EXPECT_EQ(modeOf(path) & S_IFMT, kind) << d.what << ": left as it was";
-            if (d.setup == Setup::ReadOnlyFile) {
-                EXPECT_EQ(readFile(path), "old");
-            }
+            expectLeftAsItWas(d, path, kind);
         }
         std::filesystem::remove(run.file("out.part"));
         expectNothingElseBeside(run, d.what);
@@ -144,8 +154,7 @@ TEST(OutputFiles, TheTraceStartsOnlyInPlaceOfARegularFileOrNothing) {
         const std::string path = prepare(run, d.setup);
         const mode_t kind = modeOf(path) & S_IFMT;
         const RunResult r = run({"--trace=" + path, "--run-for=100", "/s"});
-        EXPECT_TRUE(readFile(run.file("victim")) == kVictim)
-            << d.what << ": the victim was written";
+        expectVictimKept(run, d);
         if (d.written) {
             EXPECT_EQ(r.exitCode, kStopped) << d.what << "\n" << r.standardError;
             EXPECT_TRUE(readFile(path).ends_with("t=100 stopped\n")) << d.what;
@@ -154,10 +163,7 @@ TEST(OutputFiles, TheTraceStartsOnlyInPlaceOfARegularFileOrNothing) {
             EXPECT_EQ(r.exitCode, kBadCommandLine) << d.what;
             EXPECT_EQ(r.standardError, "talmir: cannot write the trace \"" + path + "\"\n")
                 << d.what;
-            EXPECT_EQ(modeOf(path) & S_IFMT, kind) << d.what << ": left as it was";
-            if (d.setup == Setup::ReadOnlyFile) {
-                EXPECT_EQ(readFile(path), "old");
-            }
+            expectLeftAsItWas(d, path, kind);
         }
         expectNothingElseBeside(run, d.what);
     }
