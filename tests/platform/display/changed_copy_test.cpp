@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gdi/screen.h"
+#include "support/test_palette.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using platform::DisplayKind;
 using platform::Rect;
 using platform::display::ChangedCopy;
 using platform::gdi::Screen;
+using testing_support::setTestPalette;
 
 // Rows that end inside a group of sixteen, and an image whose rows are
 // longer than the screen's and start off a 64-byte line.
@@ -45,13 +47,6 @@ struct Reader {
             if (reader.shown[y * kWidth + x] != screen.rgbAt(x, y))
                 return ::testing::AssertionFailure() << "pixel " << x << "," << y;
     return ::testing::AssertionSuccess();
-}
-
-void setPalette(Screen& screen, uint8_t salt) {
-    PALETTEENTRY* entries = screen.systemPaletteForUpdate();
-    for (int i = 0; i < 256; ++i)
-        entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i ^ salt),
-                      static_cast<uint8_t>(255 - i), 0};
 }
 
 void put(Screen& screen, int x, int y, uint32_t value) {
@@ -81,7 +76,7 @@ TEST(ChangedCopy, WhatTheReaderShowsIsTheScreenAfterEveryFrame) {
     for (DisplayKind kind : {DisplayKind::Palette, DisplayKind::TrueColor}) {
         SCOPED_TRACE(kind == DisplayKind::Palette ? "palette" : "true colour");
         Screen screen(kWidth, kHeight, kind);
-        if (screen.hasPalette()) setPalette(screen, 0x5A);
+        if (screen.hasPalette()) setTestPalette(screen, 0x5A);
         std::mt19937 random(7);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) put(screen, x, y, random() % 3);
@@ -97,7 +92,7 @@ TEST(ChangedCopy, WhatTheReaderShowsIsTheScreenAfterEveryFrame) {
             const int sprites = 1 + static_cast<int>(random() % 4);
             for (int i = 0; i < sprites; ++i) moveSprite(screen, random);
             // A new palette changes every pixel's colour, not its index.
-            if (frame == 150 && screen.hasPalette()) setPalette(screen, 0x33);
+            if (frame == 150 && screen.hasPalette()) setTestPalette(screen, 0x33);
             screen.takeDirty(dirty);
             copy.copy(screen, reader.image, kPitch, dirty, ChangedCopy::Scope::Changes, shown);
             for (const Rect& r : shown) ASSERT_EQ(intersect(r, screen.bounds()), r);

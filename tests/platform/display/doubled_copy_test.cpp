@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi/screen.h"
+#include "support/test_palette.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using platform::DisplayKind;
 using platform::Rect;
 using platform::display::DoubledCopy;
 using platform::gdi::Screen;
+using testing_support::setTestPalette;
 
 // Odd sizes, so that areas end inside groups of eight and rows have a tail;
 // the host rows are longer than the doubled screen.
@@ -31,13 +33,6 @@ struct Host {
     }
     void clear() { std::fill(words.begin(), words.end(), 0); }
 };
-
-void setPalette(Screen& screen, uint8_t salt) {
-    PALETTEENTRY* entries = screen.systemPaletteForUpdate();
-    for (int i = 0; i < 256; ++i)
-        entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i ^ salt),
-                      static_cast<uint8_t>(255 - i), 0};
-}
 
 // Every platform pixel shows as 2 x 2 host pixels of its colour.
 ::testing::AssertionResult showsScreen(const Host& host, const Screen& screen) {
@@ -62,7 +57,7 @@ bool inAny(const std::vector<Rect>& areas, int x, int y) {
 
 TEST(DoubledCopy, AfterEachFrameTheHostShowsTheScreenAndOnlyChangesAreReported) {
     Screen screen(kWidth, kHeight, DisplayKind::Palette);
-    setPalette(screen, 0x5A);
+    setTestPalette(screen, 0x5A);
     Host host;
     DoubledCopy copy;
     std::vector<Rect> areas{{3, 2, 9, 4}};
@@ -109,7 +104,7 @@ TEST(DoubledCopy, AfterEachFrameTheHostShowsTheScreenAndOnlyChangesAreReported) 
 
 TEST(DoubledCopy, ANewPaletteOrForgottenPixelsRewriteTheWholeScreen) {
     Screen screen(kWidth, kHeight, DisplayKind::Palette);
-    setPalette(screen, 1);
+    setTestPalette(screen, 1);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) screen.indexRow(y)[x] = static_cast<uint8_t>(x * 7 + y);
     Host host;
@@ -120,7 +115,7 @@ TEST(DoubledCopy, ANewPaletteOrForgottenPixelsRewriteTheWholeScreen) {
 
     // The same indices in other colours: nothing compares different, and
     // yet every pixel must change.
-    setPalette(screen, 0xC3);
+    setTestPalette(screen, 0xC3);
     areas = {{0, 0, 1, 1}};
     copy.copy(screen, host.words.data(), kPitch, areas);
     EXPECT_TRUE(showsScreen(host, screen));
