@@ -8,7 +8,7 @@
 // usage: node bench/web_page_bench.js WEB_BUILD_DIR [WIDTH HEIGHT SECONDS]
 const fs = require('fs');
 const path = require('path');
-const {serve, Browser, temporaryDirectory} = require('../tests/web/devtools');
+const {serve, temporaryDirectory, withPage} = require('../tests/web/devtools');
 
 const [webBuild, width = '1920', height = '1080', seconds = '10'] = process.argv.slice(2);
 
@@ -71,32 +71,23 @@ async function measure(page, pid) {
   const js = fs.statSync(path.join(webBuild, 'talmir.js')).size;
   console.log(`talmir.wasm: ${wasm} bytes, talmir.js: ${js} bytes`);
   const server = await serve(path.resolve(webBuild));
-  const browser = await Browser.launch(temporaryDirectory('talmir-bench-'), Number(width),
-                                       Number(height));
   try {
-    const page = await browser.page();
-    await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `
-      window.talmirFrames = [];
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function () {
-        const now = performance.now(), f = window.talmirFrames;
-        if (!f.length || now - f[f.length - 1] > 10) f.push(now);
-        return put.apply(this, arguments);
-      };`});
-    // The viewport itself at the size, whatever the window's frame takes.
-    await page.send('Emulation.setDeviceMetricsOverride', {width: Number(width),
-      height: Number(height), deviceScaleFactor: 1, mobile: false});
-    const base = `http://127.0.0.1:${server.port}/index.html`;
-    await page.open(base);
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    console.log(`the start prompt alone, ${seconds} s:`, JSON.stringify(await measure(page, browser.child.pid)));
-    await page.open(base + '?autostart');
-    await page.waitFor('window.talmirFrames.length >= 40', 'the animation');
-    const size = await page.evaluate('[screen.width, screen.height, innerWidth, innerHeight]');
-    console.log(`the saver at ${size[2]} x ${size[3]}, ${seconds} s:`,
-                JSON.stringify(await measure(page, browser.child.pid)));
+    await withPage(server, temporaryDirectory('talmir-bench-'), Number(width), Number(height),
+                   async (page, url, browser) => {
+      // The viewport itself at the size, whatever the window's frame takes.
+      await page.send('Emulation.setDeviceMetricsOverride', {width: Number(width),
+        height: Number(height), deviceScaleFactor: 1, mobile: false});
+      await page.open(url(''));
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      console.log(`the start prompt alone, ${seconds} s:`,
+                  JSON.stringify(await measure(page, browser.child.pid)));
+      await page.open(url('?autostart'));
+      await page.waitFor('window.talmirFrames.length >= 40', 'the animation');
+      const size = await page.evaluate('[screen.width, screen.height, innerWidth, innerHeight]');
+      console.log(`the saver at ${size[2]} x ${size[3]}, ${seconds} s:`,
+                  JSON.stringify(await measure(page, browser.child.pid)));
+    });
   } finally {
-    await browser.close();
     await server.close();
   }
 })().catch((e) => {

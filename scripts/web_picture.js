@@ -5,29 +5,21 @@
 // usage: node scripts/web_picture.js WEB_BUILD_DIR OUTPUT.png
 const fs = require('fs');
 const path = require('path');
-const {serve, Browser, temporaryDirectory} = require('../tests/web/devtools');
+const {serve, temporaryDirectory, withPage} = require('../tests/web/devtools');
 
 const [webBuild, output] = process.argv.slice(2);
 (async () => {
   const server = await serve(path.resolve(webBuild));
-  const browser = await Browser.launch(temporaryDirectory('talmir-picture-'), 960, 540);
   try {
-    const page = await browser.page();
-    await page.send('Emulation.setDeviceMetricsOverride',
-                    {width: 960, height: 540, deviceScaleFactor: 1, mobile: false});
-    await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `
-      window.talmirFrames = 0;
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function () {
-        window.talmirFrames++;
-        return put.apply(this, arguments);
-      };`});
-    await page.open(`http://127.0.0.1:${server.port}/index.html?autostart`);
-    await page.waitFor('window.talmirFrames >= 60', 'the animation');
-    const {data} = await page.send('Page.captureScreenshot', {format: 'png'});
-    fs.writeFileSync(output, Buffer.from(data, 'base64'));
+    await withPage(server, temporaryDirectory('talmir-picture-'), 960, 540, async (page, url) => {
+      await page.send('Emulation.setDeviceMetricsOverride',
+                      {width: 960, height: 540, deviceScaleFactor: 1, mobile: false});
+      await page.open(url('?autostart'));
+      await page.waitFor('window.talmirFrames.length >= 60', 'the animation');
+      const {data} = await page.send('Page.captureScreenshot', {format: 'png'});
+      fs.writeFileSync(output, Buffer.from(data, 'base64'));
+    });
   } finally {
-    await browser.close();
     await server.close();
   }
 })().catch((e) => {

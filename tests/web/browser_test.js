@@ -11,7 +11,7 @@ const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const {serve, Browser, temporaryDirectory} = require('./devtools');
+const {serve, temporaryDirectory, withPage} = require('./devtools');
 const {readPng} = require('./png');
 
 const [testCase, nativeProgram, webBuild] = process.argv.slice(2);
@@ -21,18 +21,6 @@ if (!fs.existsSync(path.join(webBuild, 'talmir.wasm'))) {
 }
 const kWidth = 640;
 const kHeight = 480;
-
-// Frames are the canvas updates of one task: every present of the changed
-// areas of one frame comes at once.
-const kFrameRecorder = `
-  window.talmirFrames = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function () {
-    const now = performance.now();
-    const frames = window.talmirFrames;
-    if (!frames.length || now - frames[frames.length - 1] > 10) frames.push(now);
-    return put.apply(this, arguments);
-  };`;
 
 // The canvas's colours ('r,g,b' strings, black left out) and a digest of it.
 const kCanvasSummary = `(() => {
@@ -79,18 +67,6 @@ function nativeColours(work) {
       if (rgb[i] || rgb[i + 1] || rgb[i + 2]) colours.add(`${rgb[i]},${rgb[i + 1]},${rgb[i + 2]}`);
   }
   return colours;
-}
-
-// Runs `body(page, url)` in a browser on `profile`, the page recording frames.
-async function withPage(server, profile, body) {
-  const browser = await Browser.launch(profile, kWidth, kHeight);
-  try {
-    const page = await browser.page();
-    await page.send('Page.addScriptToEvaluateOnNewDocument', {source: kFrameRecorder});
-    await body(page, (query) => `http://127.0.0.1:${server.port}/index.html${query}`);
-  } finally {
-    await browser.close();
-  }
 }
 
 async function animation(page, url, work) {
@@ -209,7 +185,7 @@ function nativeControlIni(work) {
 
 async function password(server, work) {
   const profile = path.join(work, 'profile');
-  await withPage(server, profile, async (page, url) => {
+  await withPage(server, profile, kWidth, kHeight, async (page, url) => {
     await page.open(url('?autostart&args=' + encodeURIComponent('--trace=/tmp/trace /c')));
     await waitForTrace(page, /dialog-show hwnd=\d+ template=2003/, 'the settings dialog');
     await altKey(page, 'r');
@@ -229,7 +205,7 @@ async function password(server, work) {
               'control.ini differs from the desktop\'s:\n' + stored.toString('latin1'));
   });
   // A new browser on the same profile: the saver asks for that password.
-  await withPage(server, profile, async (page, url) => {
+  await withPage(server, profile, kWidth, kHeight, async (page, url) => {
     await page.open(url('?autostart&args=' + encodeURIComponent('--trace=/tmp/trace /s')));
     await page.waitFor('window.talmirFrames.length >= 5', 'the animation');
     await page.key(' ', 'Space', ' ');
@@ -247,7 +223,7 @@ async function password(server, work) {
   try {
     const pageCases = {animation, mouse, key, 'full-screen': fullScreen};
     if (pageCases[testCase]) {
-      await withPage(server, path.join(work, 'profile'),
+      await withPage(server, path.join(work, 'profile'), kWidth, kHeight,
                      (page, url) => pageCases[testCase](page, url, work));
     } else if (testCase === 'password') {
       await password(server, work);

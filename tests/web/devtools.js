@@ -293,6 +293,35 @@ class Page {
   }
 }
 
+// --- The page under test.
+
+// Frames are the canvas updates of one task: every present of the changed
+// areas of one frame comes at once. A document given this keeps their times
+// in window.talmirFrames.
+const kFrameRecorder = `
+  window.talmirFrames = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function () {
+    const now = performance.now();
+    const frames = window.talmirFrames;
+    if (!frames.length || now - frames[frames.length - 1] > 10) frames.push(now);
+    return put.apply(this, arguments);
+  };`;
+
+// Runs `body(page, url, browser)` in headless Chromium on `profile` with a
+// viewport of width x height, its documents recording frames; `url(query)`
+// is the address of the page `server` serves. The browser ends after.
+async function withPage(server, profile, width, height, body) {
+  const browser = await Browser.launch(profile, width, height);
+  try {
+    const page = await browser.page();
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {source: kFrameRecorder});
+    await body(page, (query) => `http://127.0.0.1:${server.port}/index.html${query}`, browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 // A profile directory of its own, removed when the process ends.
 function temporaryDirectory(prefix) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
@@ -300,4 +329,4 @@ function temporaryDirectory(prefix) {
   return dir;
 }
 
-module.exports = {serve, Browser, temporaryDirectory};
+module.exports = {serve, Browser, temporaryDirectory, withPage};
