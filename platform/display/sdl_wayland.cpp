@@ -1,5 +1,10 @@
 #include "display/sdl_wayland.h"
 
+// Before SDL's window-system header, whose Xlib macros (None, TrueColor...)
+// would clash with its names.
+#include "display/sdl_surface.h"
+#include "gdi/screen.h"
+
 #include <SDL_syswm.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform::display::wayland {
 
@@ -23,20 +29,16 @@ struct Buffer {
     std::vector<SDL_Rect> stale;  // areas changed since it was last filled
 };
 
-class Presenter : public ShmPresenter {
+class ShmPresenter final : public Presenter {
 public:
-    Presenter(SDL_Window* window, wl_display* display, wl_surface* surface)
-        : window_(window), display_(display), surface_(surface) {}
-    ~Presenter() override;
+    ShmPresenter(SDL_Window* window, wl_display* display, wl_surface* surface, int scale)
+        : window_(window), display_(display), surface_(surface), scale_(scale), copy_(scale) {}
+    ~ShmPresenter() override;
 
     bool connect();
-    SDL_Surface* image() override;
-    bool takeRemade() override {
-        const bool was = remade_;
-        remade_ = false;
-        return was;
-    }
-    void show(const std::vector<SDL_Rect>& changed) override;
+    Outcome present(const gdi::Screen& screen, const std::vector<Rect>& areas,
+                    Extent extent) override;
+    void windowShown() override { mapped_ = true; }
 
     static void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
                          uint32_t version);
@@ -44,6 +46,11 @@ public:
     static void onRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
 
 private:
+    // The picture to draw into, at the window's size (remade, and then
+    // black, when that size changed since the last call).
+    SDL_Surface* image();
+    // Shows the picture; `changed` are the areas drawn since the last call.
+    void show(const std::vector<SDL_Rect>& changed);
     bool makeBuffers(int width, int height);
     void dropBuffers();
     Buffer* freeBuffer();
@@ -61,19 +68,25 @@ private:
     size_t mappingSize_ = 0;
     SDL_Surface* image_ = nullptr;
     bool remade_ = false;
+    int scale_;
+    SurfaceCopy copy_;
+    bool mapped_ = false;
+    std::vector<Rect> areas_;  // reused every frame
+    std::vector<SDL_Rect> updated_;
 };
 
-const wl_registry_listener registryListener = {Presenter::onGlobal, Presenter::onGlobalRemove};
-const wl_buffer_listener bufferListener = {Presenter::onRelease};
+const wl_registry_listener registryListener = {ShmPresenter::onGlobal,
+                                               ShmPresenter::onGlobalRemove};
+const wl_buffer_listener bufferListener = {ShmPresenter::onRelease};
 
-void Presenter::onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-                         uint32_t) {
-    auto* self = static_cast<Presenter*>(data);
+void ShmPresenter::onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                            uint32_t) {
+    auto* self = static_cast<ShmPresenter*>(data);
     if (std::string(interface) == wl_shm_interface.name && !self->shm_)
         self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
 }
 
-bool Presenter::connect() {
+bool ShmPresenter::connect() {
     queue_ = wl_display_create_queue(display_);
     wrapper_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
     if (!queue_ || !wrapper_) return false;
@@ -84,7 +97,7 @@ bool Presenter::connect() {
     return shm_ != nullptr;
 }
 
-Presenter::~Presenter() {
+ShmPresenter::~ShmPresenter() {
     dropBuffers();
     if (image_) SDL_FreeSurface(image_);
     if (shm_) wl_shm_destroy(shm_);
@@ -93,7 +106,7 @@ Presenter::~Presenter() {
     if (queue_) wl_event_queue_destroy(queue_);
 }
 
-void Presenter::dropBuffers() {
+void ShmPresenter::dropBuffers() {
     for (Buffer& b : buffers_) {
         if (b.buffer) wl_buffer_destroy(b.buffer);
         b = Buffer{};
@@ -104,7 +117,7 @@ void Presenter::dropBuffers() {
 }
 
 // Two buffers in one shared-memory file: one the compositor shows, one to fill.
-bool Presenter::makeBuffers(int width, int height) {
+bool ShmPresenter::makeBuffers(int width, int height) {
     dropBuffers();
     const int stride = width * 4;
     const size_t one = static_cast<size_t>(stride) * height;
@@ -134,7 +147,7 @@ bool Presenter::makeBuffers(int width, int height) {
     return true;
 }
 
-SDL_Surface* Presenter::image() {
+SDL_Surface* ShmPresenter::image() {
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
@@ -148,7 +161,7 @@ SDL_Surface* Presenter::image() {
     return image_;
 }
 
-Buffer* Presenter::freeBuffer() {
+Buffer* ShmPresenter::freeBuffer() {
     wl_display_dispatch_queue_pending(display_, queue_);
     for (Buffer& b : buffers_)
         if (!b.busy) return &b;
@@ -159,7 +172,7 @@ Buffer* Presenter::freeBuffer() {
     return nullptr;
 }
 
-void Presenter::fill(Buffer& b, const std::vector<SDL_Rect>& changed) {
+void ShmPresenter::fill(Buffer& b, const std::vector<SDL_Rect>& changed) {
     const auto copy = [&](const SDL_Rect& r) {
         for (int y = r.y; y < r.y + r.h; ++y)
             std::memcpy(b.pixels + static_cast<size_t>(y) * image_->w + r.x,
@@ -176,7 +189,7 @@ void Presenter::fill(Buffer& b, const std::vector<SDL_Rect>& changed) {
     b.allStale = false;
 }
 
-void Presenter::show(const std::vector<SDL_Rect>& changed) {
+void ShmPresenter::show(const std::vector<SDL_Rect>& changed) {
     if (!image_ || changed.empty()) return;
     Buffer* b = freeBuffer();
     // Neither is free: the changes wait in both for the next frame.
@@ -196,14 +209,45 @@ void Presenter::show(const std::vector<SDL_Rect>& changed) {
     wl_display_flush(display_);
 }
 
+Presenter::Outcome ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& areas,
+                                         Extent extent) {
+    SDL_Surface* surface = image();
+    if (!surface) return Outcome::NotYet;
+    const bool whole = extent == Extent::Everything || remade_;
+    remade_ = false;
+    if (whole) {
+        // The window may be larger than the screen.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        areas_.assign(1, screen.bounds());
+    } else {
+        areas_.assign(areas.begin(), areas.end());
+    }
+    const Rect limit =
+        intersect(screen.bounds(), Rect{0, 0, surface->w / scale_, surface->h / scale_});
+    updated_.clear();
+    for (const Rect& r : areas_) {
+        const Rect area = intersect(r, limit);
+        if (area.empty()) continue;
+        copy_.copy(screen, surface, area);
+        updated_.push_back(
+            {area.left * scale_, area.top * scale_, area.width() * scale_, area.height() * scale_});
+    }
+    if (areas_.empty()) return Outcome::Shown;
+    // Until the window is shown the picture is only kept.
+    if (!mapped_) return Outcome::NotYet;
+    if (whole) updated_.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+    show(updated_);
+    return Outcome::Shown;
+}
+
 }  // namespace
 
-std::unique_ptr<ShmPresenter> ShmPresenter::create(SDL_Window* window) {
+std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int scale) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
     auto presenter =
-        std::make_unique<Presenter>(window, info.info.wl.display, info.info.wl.surface);
+        std::make_unique<ShmPresenter>(window, info.info.wl.display, info.info.wl.surface, scale);
     if (!presenter->connect()) return nullptr;
     return presenter;
 }

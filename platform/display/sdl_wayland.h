@@ -9,24 +9,15 @@
 #include <SDL.h>
 
 #include <memory>
-#include <vector>
+
+#include "display/presenter.h"
 
 namespace platform::display::wayland {
 
-class ShmPresenter {
-public:
-    // Null when the window is not on Wayland or shared memory cannot be had.
-    static std::unique_ptr<ShmPresenter> create(SDL_Window* window);
-    virtual ~ShmPresenter() = default;
-
-    // The picture to draw into, at the window's size (remade, and then
-    // black, when that size changed since the last call).
-    virtual SDL_Surface* image() = 0;
-    // True once when image() was remade: everything must be drawn again.
-    virtual bool takeRemade() = 0;
-    // Shows the picture; `changed` are the areas drawn since the last call.
-    virtual void show(const std::vector<SDL_Rect>& changed) = 0;
-};
+// Null when the window is not on Wayland or shared memory cannot be had.
+// Nothing is handed to the compositor before the window is shown: a buffer
+// given to a surface that is not shown yet breaks the protocol.
+std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int scale);
 
 // True when the window is on Wayland and the connection to its compositor
 // has failed (the compositor ended, for one): nothing more can come of it.

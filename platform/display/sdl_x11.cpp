@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::display::x11 {
 
@@ -226,11 +227,39 @@ int connectionOf(SDL_Window* window) {
     return h.display ? ConnectionNumber(h.display) : -1;
 }
 
-std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int screenWidth, int screenHeight,
-                                         int scale) {
+namespace {
+
+// The X presenter as the sdl backend drives it: the window's size, which
+// showing everything needs, comes from SDL.
+class WindowPresenter final : public display::Presenter {
+public:
+    WindowPresenter(SDL_Window* window, std::unique_ptr<x11::Presenter> presenter)
+        : window_(window), presenter_(std::move(presenter)) {}
+    Outcome present(const gdi::Screen& screen, const std::vector<Rect>& areas,
+                    Extent extent) override {
+        const bool whole = extent == Extent::Everything;
+        if (areas.empty() && !whole) return Outcome::Shown;
+        int width = 0;
+        int height = 0;
+        if (whole) SDL_GetWindowSize(window_, &width, &height);
+        presenter_->present(screen, areas, whole, width, height);
+        return Outcome::Shown;
+    }
+
+private:
+    SDL_Window* window_;
+    std::unique_ptr<x11::Presenter> presenter_;
+};
+
+}  // namespace
+
+std::unique_ptr<display::Presenter> makePresenter(SDL_Window* window, int screenWidth,
+                                                  int screenHeight, int scale) {
     const Handles h = handlesOf(window);
     if (!h.display) return nullptr;
-    return Presenter::create(h.display, h.window, screenWidth, screenHeight, scale);
+    auto presenter = Presenter::create(h.display, h.window, screenWidth, screenHeight, scale);
+    if (!presenter) return nullptr;
+    return std::make_unique<WindowPresenter>(window, std::move(presenter));
 }
 
 }  // namespace platform::display::x11

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "display/presenter.h"
 #include "display/x11_present.h"
 
 namespace platform::display::x11 {
@@ -73,9 +74,10 @@ std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why);
 // Asks to hear when the daemon's window changes size or must be redrawn.
 void watchHostWindow(SDL_Window* window);
 
-// The window's own way of presenting (see Presenter::create); null when it
-// cannot be had.
-std::unique_ptr<Presenter> makePresenter(SDL_Window* window, int screenWidth, int screenHeight,
-                                         int scale);
+// The window's own way of presenting (see x11::Presenter::create); null
+// when it cannot be had. It asks for no window but this one, which it must
+// not outlive.
+std::unique_ptr<display::Presenter> makePresenter(SDL_Window* window, int screenWidth,
+                                                  int screenHeight, int scale);
 
 }  // namespace platform::display::x11
