@@ -32,8 +32,7 @@ public:
     virtual ~Presenter() = default;
 
     // Shows `areas` of the screen (clipped to it, or to the window).
-    virtual Outcome present(const gdi::Screen& screen, const std::vector<Rect>& areas,
-                            Extent extent) = 0;
+    virtual Outcome present(gdi::Screen& screen, const std::vector<Rect>& areas, Extent extent) = 0;
     // The host window was shown for the first time.
     virtual void windowShown() {}
 };

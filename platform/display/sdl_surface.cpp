@@ -55,8 +55,7 @@ class WindowSurfacePresenter final : public Presenter {
 public:
     WindowSurfacePresenter(SDL_Window* window, int scale)
         : window_(window), scale_(scale), copy_(scale) {}
-    Outcome present(const gdi::Screen& screen, const std::vector<Rect>& areas,
-                    Extent extent) override;
+    Outcome present(gdi::Screen& screen, const std::vector<Rect>& areas, Extent extent) override;
 
 private:
     bool canCopyDoubled(const gdi::Screen& screen, const SDL_Surface* surface) const;
@@ -79,7 +78,7 @@ bool WindowSurfacePresenter::canCopyDoubled(const gdi::Screen& screen,
            surface->w >= 2 * screen.width() && surface->h >= 2 * screen.height();
 }
 
-Presenter::Outcome WindowSurfacePresenter::present(const gdi::Screen& screen,
+Presenter::Outcome WindowSurfacePresenter::present(gdi::Screen& screen,
                                                    const std::vector<Rect>& areas, Extent extent) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return Outcome::NotYet;

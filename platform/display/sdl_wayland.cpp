@@ -36,8 +36,7 @@ public:
     ~ShmPresenter() override;
 
     bool connect();
-    Outcome present(const gdi::Screen& screen, const std::vector<Rect>& areas,
-                    Extent extent) override;
+    Outcome present(gdi::Screen& screen, const std::vector<Rect>& areas, Extent extent) override;
     void windowShown() override { mapped_ = true; }
 
     static void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -209,7 +208,7 @@ void ShmPresenter::show(const std::vector<SDL_Rect>& changed) {
     wl_display_flush(display_);
 }
 
-Presenter::Outcome ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& areas,
+Presenter::Outcome ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas,
                                          Extent extent) {
     SDL_Surface* surface = image();
     if (!surface) return Outcome::NotYet;

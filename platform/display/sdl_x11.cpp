@@ -235,8 +235,7 @@ class WindowPresenter final : public display::Presenter {
 public:
     WindowPresenter(SDL_Window* window, std::unique_ptr<x11::Presenter> presenter)
         : window_(window), presenter_(std::move(presenter)) {}
-    Outcome present(const gdi::Screen& screen, const std::vector<Rect>& areas,
-                    Extent extent) override {
+    Outcome present(gdi::Screen& screen, const std::vector<Rect>& areas, Extent extent) override {
         const bool whole = extent == Extent::Everything;
         if (areas.empty() && !whole) return Outcome::Shown;
         int width = 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 namespace platform::display::x11 {
 
@@ -87,12 +88,14 @@ public:
     ~ShmPresenter() override;
 
     bool setUp(const XWindowAttributes& window, int width, int height);
-    void present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
-                 int windowWidth, int windowHeight) override;
+    void present(gdi::Screen& screen, const std::vector<Rect>& areas, bool whole, int windowWidth,
+                 int windowHeight) override;
     bool idle() override;
 
 private:
     void waitUntilIdle();
+    bool drawsStraightIntoTheImage(gdi::Screen& screen);
+    void clipAreas(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole);
     void writeWholeAreas(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole);
     void blackenBeyond(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
 
@@ -100,6 +103,9 @@ private:
     Window window_;
     int scale_;
     XShmSegmentInfo shm_{};
+    // The segment as this process maps it: a true-colour screen at scale 1
+    // may draw into it and keep it after the presenter is gone.
+    std::shared_ptr<uint32_t[]> mapping_;
     XImage* image_ = nullptr;
     GC gc_ = nullptr;
     // Scale above 1: the server's copy of the image (a pixmap), and how it
@@ -129,7 +135,7 @@ ShmPresenter::~ShmPresenter() {
     XCloseDisplay(display_);
     XSetErrorHandler(previous);
     if (image_) XDestroyImage(image_);
-    if (shm_.shmaddr) shmdt(shm_.shmaddr);
+    if (shm_.shmaddr && !mapping_) shmdt(shm_.shmaddr);
 }
 
 bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height) {
@@ -151,6 +157,8 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     }
     shm_.shmaddr = image_->data = static_cast<char*>(address);
     shm_.readOnly = True;
+    mapping_ = std::shared_ptr<uint32_t[]>(static_cast<uint32_t*>(address),
+                                           [](uint32_t* at) { shmdt(at); });
 
     errorSeen = false;
     const auto previous = XSetErrorHandler(noteError);
@@ -221,8 +229,21 @@ void ShmPresenter::blackenBeyond(int screenWidth, int screenHeight, int windowWi
                        static_cast<unsigned>(windowHeight - shownHeight));
 }
 
-void ShmPresenter::writeWholeAreas(const gdi::Screen& screen, const std::vector<Rect>& areas,
-                                   bool whole) {
+// A true-colour screen at scale 1 is drawn straight into the image, which
+// then holds what the window is to show: nothing is copied, and the drawing
+// translates its pixels there around this process's cache as the palette
+// screen's copy does. The server may still be reading the last frame's put
+// when the next frame's drawing starts; what it reads then is newer pixels
+// of areas that this frame puts again, so the window ends with the picture.
+bool ShmPresenter::drawsStraightIntoTheImage(gdi::Screen& screen) {
+    if (scale_ != 1 || screen.hasPalette() || image_->bytes_per_line != screen.width() * 4)
+        return false;
+    if (screen.rgbRow(0) != mapping_.get()) screen.movePixelsInto(mapping_);
+    return screen.rgbRow(0) == mapping_.get();
+}
+
+void ShmPresenter::clipAreas(const gdi::Screen& screen, const std::vector<Rect>& areas,
+                             bool whole) {
     const Rect bounds = screen.bounds();
     areas_.clear();
     if (whole) areas_.push_back(bounds);
@@ -231,13 +252,18 @@ void ShmPresenter::writeWholeAreas(const gdi::Screen& screen, const std::vector<
             const Rect area = intersect(r, bounds);
             if (!area.empty()) areas_.push_back(area);
         }
+}
+
+void ShmPresenter::writeWholeAreas(const gdi::Screen& screen, const std::vector<Rect>& areas,
+                                   bool whole) {
+    clipAreas(screen, areas, whole);
     auto* pixels = reinterpret_cast<uint32_t*>(image_->data);
     const int pitch = image_->bytes_per_line / 4;
     for (const Rect& a : areas_)
         screen.readRgbForHost(a, pixels + static_cast<size_t>(a.top) * pitch + a.left, pitch);
 }
 
-void ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
+void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
                            int windowWidth, int windowHeight) {
     // The image is the screen's size; a screen of another size is not shown.
     if (screen.width() != image_->width || screen.height() != image_->height) return;
@@ -246,10 +272,14 @@ void ShmPresenter::present(const gdi::Screen& screen, const std::vector<Rect>& a
         XFlush(display_);
         return;
     }
-    waitUntilIdle();  // the server may still be reading the last frame's pixels
-    if (scale_ == 1) {
+    if (drawsStraightIntoTheImage(screen)) {
+        clipAreas(screen, areas, whole);
+        gdi::RgbLookup::finishHostWrites();
+    } else if (scale_ == 1) {
+        waitUntilIdle();  // the server may still be reading the last frame's pixels
         writeWholeAreas(screen, areas, whole);
     } else {
+        waitUntilIdle();
         // Whole: the window may hold anything, so everything is sent again,
         // though the image may be up to date.
         const auto scope = whole ? ChangedCopy::Scope::Everything : ChangedCopy::Scope::Changes;

@@ -44,7 +44,7 @@ public:
     // Shows `areas` of the screen (clipped to it). `whole`: the window may
     // hold anything (new, exposed, resized to windowWidth x windowHeight):
     // everything is shown, and black beyond the enlarged screen.
-    virtual void present(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
+    virtual void present(gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
                          int windowWidth, int windowHeight) = 0;
     // The image may be written without waiting: the server is known to have
     // done every request that reads it. Reads what has come, never waits.

@@ -78,15 +78,23 @@ void glyph(Surface& s, int y, int x, int count, const uint8_t* bits, int firstBi
     glyphInto(s.rgbRow(y) + x, count, bits, firstBit, colours);
 }
 
+// Pixels another process reads next: source pixels are translated around
+// this process's cache, as the palette screen's are when they are shown.
+void copyForHost(Surface& s, int y, int x, int count, const uint8_t* src, const Translation& t) {
+    t.toRgb.translateForHost(src, s.rgbRow(y) + x, count);
+}
+
 }  // namespace rgb32
 
 constexpr SpanRules kIndex8{&index8::fill, &index8::invert, &index8::copy, &index8::glyph};
 constexpr SpanRules kRgb32{&rgb32::fill, &rgb32::invert, &rgb32::copy, &rgb32::glyph};
+constexpr SpanRules kRgb32Shared{&rgb32::fill, &rgb32::invert, &rgb32::copyForHost, &rgb32::glyph};
 
 }  // namespace
 
 const SpanRules& spanRulesFor(const Surface& surface) {
-    return surface.format() == PixelFormat::Index8 ? kIndex8 : kRgb32;
+    if (surface.format() == PixelFormat::Index8) return kIndex8;
+    return surface.pixelsShared() ? kRgb32Shared : kRgb32;
 }
 
 uint32_t pixelFor(const Surface& s, COLORREF colour) {

@@ -1,6 +1,8 @@
 #include "gdi/surface.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace platform::gdi {
 
@@ -10,7 +12,16 @@ Surface::Surface(int width, int height, PixelFormat format, const ColourTable* c
     if (format_ == PixelFormat::Index8)
         indices_.assign(pixels, 0);
     else
-        rgb_.assign(pixels, 0);
+        ownRgb_.assign(pixels, 0);
+    rgb_ = ownRgb_.data();
+}
+
+void Surface::movePixelsInto(std::shared_ptr<uint32_t[]> pixels) {
+    if (hasPalette() || !pixels || pixels.get() == rgb_) return;
+    std::memcpy(pixels.get(), rgb_, static_cast<size_t>(width_) * height_ * sizeof(uint32_t));
+    shared_ = std::move(pixels);
+    rgb_ = shared_.get();
+    std::vector<uint32_t>().swap(ownRgb_);
 }
 
 uint32_t Surface::rgbAt(int x, int y) const {

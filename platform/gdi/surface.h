@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/geometry.h"
@@ -50,8 +51,17 @@ public:
     const uint8_t* indexRow(int y) const {
         return indices_.data() + static_cast<size_t>(y) * width_;
     }
-    uint32_t* rgbRow(int y) { return rgb_.data() + static_cast<size_t>(y) * width_; }
-    const uint32_t* rgbRow(int y) const { return rgb_.data() + static_cast<size_t>(y) * width_; }
+    uint32_t* rgbRow(int y) { return rgb_ + static_cast<size_t>(y) * width_; }
+    const uint32_t* rgbRow(int y) const { return rgb_ + static_cast<size_t>(y) * width_; }
+
+    // Rgb32: the pixels move into `pixels` (the surface's size, rows its
+    // width apart), memory that another process reads (a shared image),
+    // which the surface keeps as long as it uses it. Drawing then writes
+    // around this process's cache where it can (RgbLookup::translateForHost);
+    // RgbLookup::finishHostWrites() must come before the other process reads.
+    void movePixelsInto(std::shared_ptr<uint32_t[]> pixels);
+    // True when the pixels live in memory another process reads.
+    bool pixelsShared() const { return shared_ != nullptr; }
 
     // 0xRRGGBB of the pixel at (x, y), whatever the format; black outside.
     uint32_t rgbAt(int x, int y) const;
@@ -66,7 +76,9 @@ private:
     PixelFormat format_;
     const ColourTable* colours_;
     std::vector<uint8_t> indices_;
-    std::vector<uint32_t> rgb_;
+    std::vector<uint32_t> ownRgb_;
+    std::shared_ptr<uint32_t[]> shared_;
+    uint32_t* rgb_ = nullptr;  // ownRgb_'s or shared_'s
 };
 
 }  // namespace platform::gdi

@@ -123,6 +123,8 @@ struct Case {
 
 TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
     const Case cases[] = {{1, platform::DisplayKind::Palette, false},
+                          // Drawn straight into the image, which is then put as it is.
+                          {1, platform::DisplayKind::TrueColor, false},
                           {2, platform::DisplayKind::Palette, false},
                           {2, platform::DisplayKind::TrueColor, false},
                           {3, platform::DisplayKind::Palette, false},

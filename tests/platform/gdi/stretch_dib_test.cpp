@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,47 @@ INSTANTIATE_TEST_SUITE_P(DevicesAndRowOrders, StretchDibClipping,
                                                     : "TrueColour") +
                                     (std::get<1>(info.param) ? "TopDown" : "BottomUp");
                          });
+
+// A true-colour screen whose pixels moved into memory another process reads
+// (the X server's shared image) keeps its picture, and is drawn with stores
+// that pass this process's cache wherever a row covers whole 64-byte lines:
+// each draw must show exactly what it shows in the screen's own memory.
+TEST(StretchDib, ATrueColourScreenInSharedPixelsShowsWhatItsOwnMemoryWould) {
+    const Blit kBlits[] = {{0, 0, 0, 0, 40, 6},
+                           {-3, 5, 0, 0, 40, 6},
+                           {5, 17, 1, 0, 39, 6},
+                           {-8, 20, 0, 0, 40, 6},
+                           {17, 9, 0, 0, 16, 3}};
+    for (const Blit& b : kBlits) {
+        std::vector<uint32_t> shown[2];
+        for (int shared = 0; shared < 2; ++shared) {
+            const std::vector<RGBQUAD> table = screenWithIdentityTable(DisplayKind::TrueColor);
+            platform::gdi::Screen& screen = platform::gdi::screen();
+            const HDC dc = GetDC(HWND{});
+            TestDib first(8, 6, true);
+            useTable(first, table);
+            fillPattern(first);
+            blit(dc, first, {3, 3, 0, 0, 8, 6});  // drawn before the move: must stay
+            if (shared) {
+                // Aligned as the server's image is; what it held before is
+                // of no account.
+                auto* memory = static_cast<uint32_t*>(
+                    std::aligned_alloc(64, kScreenW * kScreenH * sizeof(uint32_t)));
+                std::fill_n(memory, kScreenW * kScreenH, TestDib::kGuardRgb);
+                screen.movePixelsInto(std::shared_ptr<uint32_t[]>(memory, std::free));
+                ASSERT_TRUE(screen.pixelsShared());
+            }
+            TestDib dib(40, 6, true);
+            useTable(dib, table);
+            fillPattern(dib);
+            blit(dc, dib, b);
+            platform::gdi::RgbLookup::finishHostWrites();
+            ReleaseDC(HWND{}, dc);
+            shown[shared] = screenRgb(screen.bounds());
+        }
+        EXPECT_EQ(shown[1], shown[0]) << "the blit at " << b.dx << "," << b.dy;
+    }
+}
 
 TEST(StretchDib, BottomUpSourceYCountsFromThePicturesBottomRow) {
     const std::vector<RGBQUAD> table = screenWithIdentityTable(DisplayKind::Palette);
