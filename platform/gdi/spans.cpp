@@ -80,7 +80,11 @@ void glyph(Surface& s, int y, int x, int count, const uint8_t* bits, int firstBi
 
 // Pixels another process reads next: source pixels are translated around
 // this process's cache, as the palette screen's are when they are shown.
+// A picture's rows come one after another at the same place: the ends of
+// the row two below, which take ordinary stores, are asked for now.
 void copyForHost(Surface& s, int y, int x, int count, const uint8_t* src, const Translation& t) {
+    constexpr int kRowsAhead = 2;
+    if (y + kRowsAhead < s.height()) RgbLookup::prepareHostRow(s.rgbRow(y + kRowsAhead) + x, count);
     t.toRgb.translateForHost(src, s.rgbRow(y) + x, count);
 }
 
