@@ -18,17 +18,19 @@ namespace platform::display::wayland {
 
 namespace {
 
-// More changed areas than this waiting for a buffer: it is copied whole.
+// More changed areas than this waiting for a buffer: it is written whole.
 constexpr size_t kMaxStaleAreas = 64;
 
 struct Buffer {
     wl_buffer* buffer = nullptr;
-    uint32_t* pixels = nullptr;
-    bool busy = false;            // the compositor still reads it
-    bool allStale = true;         // nothing of the picture is in it yet
-    std::vector<SDL_Rect> stale;  // areas changed since it was last filled
+    SDL_Surface* pixels = nullptr;  // the buffer's memory, as SDL's copies write it
+    bool busy = false;              // the compositor still reads it
+    bool allStale = true;           // the picture is not in it yet
+    std::vector<Rect> stale;        // areas of the screen changed since it was last written
 };
 
+// The screen is written straight into the buffer the compositor reads next,
+// which lacks only what changed since it was last written.
 class ShmPresenter final : public Presenter {
 public:
     ShmPresenter(SDL_Window* window, wl_display* display, wl_surface* surface, int scale)
@@ -45,15 +47,15 @@ public:
     static void onRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
 
 private:
-    // The picture to draw into, at the window's size (remade, and then
-    // black, when that size changed since the last call).
-    SDL_Surface* image();
-    // Shows the picture; `changed` are the areas drawn since the last call.
-    void show(const std::vector<SDL_Rect>& changed);
+    // Buffers at the window's size in pixels (new ones, when it changed);
+    // false when none can be had.
+    bool fitWindow();
     bool makeBuffers(int width, int height);
     void dropBuffers();
     Buffer* freeBuffer();
-    void fill(Buffer& b, const std::vector<SDL_Rect>& changed);
+    void leaveStale(const Buffer* written);
+    void write(Buffer& b, const gdi::Screen& screen);
+    void writeArea(Buffer& b, const gdi::Screen& screen, const Rect& area);
 
     SDL_Window* window_;
     wl_display* display_;
@@ -65,13 +67,13 @@ private:
     Buffer buffers_[2];
     void* mapping_ = nullptr;
     size_t mappingSize_ = 0;
-    SDL_Surface* image_ = nullptr;
-    bool remade_ = false;
+    int width_ = 0;  // the buffers', in host pixels
+    int height_ = 0;
     int scale_;
     SurfaceCopy copy_;
     bool mapped_ = false;
-    std::vector<Rect> areas_;  // reused every frame
-    std::vector<SDL_Rect> updated_;
+    Rect limit_;               // the part of the screen the buffers hold
+    std::vector<Rect> areas_;  // this frame's, reused every frame
 };
 
 const wl_registry_listener registryListener = {ShmPresenter::onGlobal,
@@ -98,7 +100,6 @@ bool ShmPresenter::connect() {
 
 ShmPresenter::~ShmPresenter() {
     dropBuffers();
-    if (image_) SDL_FreeSurface(image_);
     if (shm_) wl_shm_destroy(shm_);
     if (registry_) wl_registry_destroy(registry_);
     if (wrapper_) wl_proxy_wrapper_destroy(wrapper_);
@@ -108,6 +109,7 @@ ShmPresenter::~ShmPresenter() {
 void ShmPresenter::dropBuffers() {
     for (Buffer& b : buffers_) {
         if (b.buffer) wl_buffer_destroy(b.buffer);
+        if (b.pixels) SDL_FreeSurface(b.pixels);
         b = Buffer{};
     }
     if (mapping_) munmap(mapping_, mappingSize_);
@@ -134,30 +136,32 @@ bool ShmPresenter::makeBuffers(int width, int height) {
     }
     mappingSize_ = 2 * one;
     wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(2 * one));
+    bool ok = true;
     for (int i = 0; i < 2; ++i) {
         Buffer& b = buffers_[i];
         b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * one), width, height,
                                              stride, WL_SHM_FORMAT_XRGB8888);
-        b.pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(mapping_) + i * one);
+        b.pixels =
+            SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(mapping_) + i * one, width,
+                                               height, 32, stride, SDL_PIXELFORMAT_RGB888);
         wl_buffer_add_listener(b.buffer, &bufferListener, &b);
+        if (!b.pixels) ok = false;
     }
     wl_shm_pool_destroy(pool);
     close(fd);
-    return true;
+    return ok;
 }
 
-SDL_Surface* ShmPresenter::image() {
+bool ShmPresenter::fitWindow() {
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
-    if (image_ && image_->w == width && image_->h == height) return image_;
-    if (image_) SDL_FreeSurface(image_);
-    image_ = nullptr;
-    if (width <= 0 || height <= 0 || !makeBuffers(width, height)) return nullptr;
-    image_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (image_) SDL_FillRect(image_, nullptr, 0);
-    remade_ = true;
-    return image_;
+    if (buffers_[0].buffer && width == width_ && height == height_) return true;
+    width_ = height_ = 0;
+    if (width <= 0 || height <= 0 || !makeBuffers(width, height)) return false;
+    width_ = width;
+    height_ = height;
+    return true;
 }
 
 Buffer* ShmPresenter::freeBuffer() {
@@ -171,71 +175,65 @@ Buffer* ShmPresenter::freeBuffer() {
     return nullptr;
 }
 
-void ShmPresenter::fill(Buffer& b, const std::vector<SDL_Rect>& changed) {
-    const auto copy = [&](const SDL_Rect& r) {
-        for (int y = r.y; y < r.y + r.h; ++y)
-            std::memcpy(b.pixels + static_cast<size_t>(y) * image_->w + r.x,
-                        static_cast<const uint8_t*>(image_->pixels) + y * image_->pitch + r.x * 4,
-                        static_cast<size_t>(r.w) * 4);
-    };
+// The buffers not written this frame lack its areas.
+void ShmPresenter::leaveStale(const Buffer* written) {
+    for (Buffer& other : buffers_) {
+        if (&other == written || other.allStale) continue;
+        if (other.stale.size() + areas_.size() > kMaxStaleAreas)
+            other.allStale = true;
+        else
+            other.stale.insert(other.stale.end(), areas_.begin(), areas_.end());
+    }
+}
+
+void ShmPresenter::writeArea(Buffer& b, const gdi::Screen& screen, const Rect& area) {
+    const Rect part = intersect(area, limit_);
+    if (!part.empty()) copy_.copy(screen, b.pixels, part);
+}
+
+void ShmPresenter::write(Buffer& b, const gdi::Screen& screen) {
     if (b.allStale) {
-        copy({0, 0, image_->w, image_->h});
+        // The window may be larger than the screen.
+        SDL_FillRect(b.pixels, nullptr, 0);
+        writeArea(b, screen, screen.bounds());
     } else {
-        for (const SDL_Rect& r : b.stale) copy(r);
-        for (const SDL_Rect& r : changed) copy(r);
+        for (const Rect& r : b.stale) writeArea(b, screen, r);
+        for (const Rect& r : areas_) writeArea(b, screen, r);
     }
     b.stale.clear();
     b.allStale = false;
 }
 
-void ShmPresenter::show(const std::vector<SDL_Rect>& changed) {
-    if (!image_ || changed.empty()) return;
-    Buffer* b = freeBuffer();
-    // Neither is free: the changes wait in both for the next frame.
-    for (Buffer& other : buffers_) {
-        if (&other == b) continue;
-        if (other.stale.size() + changed.size() > kMaxStaleAreas)
-            other.allStale = true;
-        else
-            other.stale.insert(other.stale.end(), changed.begin(), changed.end());
+Presenter::Outcome ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas,
+                                         Extent extent) {
+    if (!fitWindow()) return Outcome::NotYet;
+    limit_ = intersect(screen.bounds(), Rect{0, 0, width_ / scale_, height_ / scale_});
+    if (extent == Extent::Everything)
+        for (Buffer& b : buffers_) b.allStale = true;
+    areas_.clear();
+    for (const Rect& r : areas) {
+        const Rect area = intersect(r, limit_);
+        if (!area.empty()) areas_.push_back(area);
     }
-    if (!b) return;
-    fill(*b, changed);
+    // A buffer given to a surface that is not shown yet breaks the protocol.
+    if (!mapped_) return Outcome::NotYet;
+    Buffer* b = freeBuffer();
+    leaveStale(b);
+    // Neither is free: the changes wait in both for the next frame.
+    if (!b) return Outcome::Shown;
+    const bool whole = b->allStale;
+    if (!whole && areas_.empty()) return Outcome::Shown;
+    write(*b, screen);
     wl_surface_attach(surface_, b->buffer, 0, 0);
-    for (const SDL_Rect& r : changed) wl_surface_damage(surface_, r.x, r.y, r.w, r.h);
+    if (whole)
+        wl_surface_damage(surface_, 0, 0, width_, height_);
+    else
+        for (const Rect& r : areas_)
+            wl_surface_damage(surface_, r.left * scale_, r.top * scale_, r.width() * scale_,
+                              r.height() * scale_);
     wl_surface_commit(surface_);
     b->busy = true;
     wl_display_flush(display_);
-}
-
-Presenter::Outcome ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas,
-                                         Extent extent) {
-    SDL_Surface* surface = image();
-    if (!surface) return Outcome::NotYet;
-    const bool whole = extent == Extent::Everything || remade_;
-    remade_ = false;
-    if (whole) {
-        // The window may be larger than the screen.
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        areas_.assign(1, screen.bounds());
-    } else {
-        areas_.assign(areas.begin(), areas.end());
-    }
-    const Rect limit =
-        intersect(screen.bounds(), Rect{0, 0, surface->w / scale_, surface->h / scale_});
-    updated_.clear();
-    for (const Rect& r : areas_) {
-        const Rect area = intersect(r, limit);
-        if (area.empty()) continue;
-        copy_.copy(screen, surface, area);
-        updated_.push_back(
-            {area.left * scale_, area.top * scale_, area.width() * scale_, area.height() * scale_});
-    }
-    if (areas_.empty()) return Outcome::Shown;
-    // Until the window is shown the picture is only kept.
-    if (!mapped_) return Outcome::NotYet;
-    if (whole) updated_.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
-    show(updated_);
     return Outcome::Shown;
 }
 
