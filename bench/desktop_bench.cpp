@@ -38,9 +38,11 @@
 // TALMIR_BENCH_OTHER names another build of the program, whose saver cases
 // run beside this one's (other_...), to compare two builds in one run.
 //
-// CpuUnderWayland: the running saver's share of one core under a Wayland
-// compositor (weston, software rendered, its 1920 x 1080 output shown in
-// Xvfb), from /proc/PID/stat over 8 s after the first 2 s.
+// CpuUnderWayland: the running saver under a Wayland compositor (weston,
+// software rendered, its 1920 x 1080 output shown in a new Xvfb each run):
+// the scheduler's run time of the saver and of the compositor over 8 s
+// after the first 2 s, the saver's wake-ups a frame and its resident
+// memory, beside the saver on the X server alone in the same rounds.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -343,16 +345,6 @@ void MemoryBesidePeers(benchmark::State& state) {
     }
 }
 
-// User and system time of a running process so far, in seconds.
-double cpuSeconds(pid_t pid) {
-    std::istringstream stat(testing_support::readFile("/proc/" + std::to_string(pid) + "/stat"));
-    std::vector<std::string> fields;
-    std::string field;
-    while (stat >> field) fields.push_back(field);
-    if (fields.size() < 15) return 0;
-    return double(std::stoll(fields[13]) + std::stoll(fields[14])) / double(sysconf(_SC_CLK_TCK));
-}
-
 constexpr auto kWarmUp = 2s;
 constexpr auto kMeasured = 8s;
 constexpr int kRounds = 3;
@@ -512,32 +504,107 @@ void CpuBesidePeers(benchmark::State& state) {
     state.counters["loadAverage"] = server_side::median(loads);
 }
 
-void CpuUnderWayland(benchmark::State& state) {
-    std::string why;
+// The saver under a compositor of its own (weston shown in a new Xvfb):
+// CPU of the saver, the compositor and the X server that shows it, the
+// saver's wake-ups a frame (each frame is the X server's drawing of the
+// compositor's output) and its resident memory at the end.
+struct WaylandShares {
+    double own = 0;
+    double compositor = 0;
+    double xServer = 0;
+    double wakeUpsPerFrame = 0;
+    double residentMb = 0;
+    double peakMb = 0;
+};
+
+WaylandShares measureUnderWayland(const std::string& program, const std::string& windir,
+                                  std::string& why) {
     auto server = XServer::start({kWidth, kHeight, {"-br"}}, why);
-    std::unique_ptr<Compositor> compositor;
-    if (server) compositor = Compositor::start(*server, kWidth, kHeight, why);
-    if (!compositor) {
-        state.SkipWithError(why.c_str());
-        return;
+    if (!server) return {};
+    auto compositor = Compositor::start(*server, kWidth, kHeight, why);
+    if (!compositor) return {};
+    server_side::FrameWatch watch(server->display());
+    Process saver({program, "--windir=" + windir, "/s"}, compositor->clientEnvironment());
+    std::this_thread::sleep_for(kWarmUp);
+    const long long from = server_side::nowNanoseconds();
+    const long long sleptBefore = server_side::sleeps(saver.pid());
+    const server_side::CpuSpan span({saver.pid(), compositor->pid(), server->pid()});
+    std::this_thread::sleep_for(kMeasured);
+    const std::vector<double> shares = span.percents();
+    const long long slept = server_side::sleeps(saver.pid()) - sleptBefore;
+    const size_t frames = watch.framesBetween(from, server_side::nowNanoseconds());
+    const auto [resident, peak] = server_side::residentMb(saver.pid());
+    if (!saver.running()) {
+        why = "the saver ended early under the compositor";
+        return {};
     }
+    saver.stop(2s);
+    if (frames < 10 * size_t(kMeasured / 1s)) {
+        why = "under the compositor: " + std::to_string(frames) + " frames reached the X server";
+        return {};
+    }
+    return {shares[0], shares[1], shares[2], double(slept) / double(frames), resident, peak};
+}
+
+// Beside it in the same run: the same saver on the X server alone
+// (CpuBesidePeers' saver_1080p), and with TALMIR_BENCH_OTHER another
+// build under the compositor (other_...).
+void CpuUnderWayland(benchmark::State& state) {
     testing_support::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> builds = {{"wayland", TALMIR_EXE}};
+    if (const char* other = std::getenv("TALMIR_BENCH_OTHER"))
+        builds.push_back({"otherWayland", other});
+    const Case onX{"x11_1080p", Case::Kind::Saver, kWidth, kHeight, {"/s"}};
+    std::map<std::string, std::vector<WaylandShares>> results;
+    std::vector<double> xSums;
     for (auto _ : state) {
-        Process saver({TALMIR_EXE, "--windir=" + dir.file("windows"), "/s"},
-                    compositor->clientEnvironment());
-        std::this_thread::sleep_for(2s);
-        const double from = cpuSeconds(saver.pid());
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(8s);
-        const double used = cpuSeconds(saver.pid()) - from;
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!saver.running()) {
-            state.SkipWithError("the saver ended early");
-            return;
+        for (int round = 0; round < kRounds; ++round) {
+            for (size_t k = 0; k <= builds.size(); ++k) {
+                const size_t step = round % 2 ? builds.size() - k : k;
+                std::string why;
+                if (step == builds.size()) {
+                    const Shares x = measure(onX, dir.file("windows"), why);
+                    if (why.empty()) {
+                        xSums.push_back(x.own + x.server);
+                        std::printf("round %d %-14s own %.2f %% X server %.2f %%\n", round + 1,
+                                    onX.name.c_str(), x.own, x.server);
+                    }
+                } else {
+                    const auto& [name, program] = builds[step];
+                    const WaylandShares w = measureUnderWayland(program, dir.file("windows"), why);
+                    if (why.empty()) {
+                        results[name].push_back(w);
+                        std::printf(
+                            "round %d %-14s own %.2f %% compositor %.2f %% X server %.2f %% "
+                            "wake-ups/frame %.2f RSS %.1f MB (peak %.1f)\n",
+                            round + 1, name.c_str(), w.own, w.compositor, w.xServer,
+                            w.wakeUpsPerFrame, w.residentMb, w.peakMb);
+                    }
+                }
+                if (!why.empty()) {
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+                std::fflush(stdout);
+            }
         }
-        state.counters["steadyCpuPercent"] = 100.0 * used / wall;
-        saver.stop(2s);
     }
+    for (const auto& [name, runs] : results) {
+        std::vector<double> own, compositor, sum, wakeUps, resident;
+        for (const WaylandShares& w : runs) {
+            own.push_back(w.own);
+            compositor.push_back(w.compositor);
+            sum.push_back(w.own + w.compositor);
+            wakeUps.push_back(w.wakeUpsPerFrame);
+            resident.push_back(w.residentMb);
+        }
+        state.counters[name + "_own"] = server_side::median(own);
+        state.counters[name + "_compositor"] = server_side::median(compositor);
+        state.counters[name + "_sum"] = server_side::median(sum);
+        state.counters[name + "_wakeUpsPerFrame"] = server_side::median(wakeUps);
+        state.counters[name + "_residentMb"] = server_side::median(resident);
+    }
+    state.counters["x11_1080p_sum"] = server_side::median(xSums);
 }
 
 BENCHMARK_CAPTURE(ExecToCovered, bare, false)->Iterations(1)->Unit(benchmark::kMillisecond);

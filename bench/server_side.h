@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace server_side {
@@ -36,6 +37,33 @@ inline long long runNanoseconds(pid_t pid) {
         if (in >> ns) total += ns;
     }
     return total;
+}
+
+// The times the process's threads went to sleep of their own accord so far
+// (voluntary_ctxt_switches of each task): each sleep ends in a wake-up.
+inline long long sleeps(pid_t pid) {
+    long long total = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::stoll(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
+// The process's resident memory now and at its peak, in MB (VmRSS, VmHWM).
+inline std::pair<double, double> residentMb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    double now = 0;
+    double peak = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) now = std::stod(line.substr(6)) / 1024;
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::stod(line.substr(6)) / 1024;
+    }
+    return {now, peak};
 }
 
 inline long long nowNanoseconds() {

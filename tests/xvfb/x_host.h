@@ -171,6 +171,7 @@ public:
 
     // What a Wayland client of this compositor needs in its environment.
     std::vector<std::string> clientEnvironment() const;
+    pid_t pid() const { return process_ ? process_->pid() : -1; }
     std::string logs() const;
     // Ends the compositor at once, as a crash would, leaving its clients
     // without their display.
