@@ -30,7 +30,13 @@ struct Buffer {
 };
 
 // The screen is written straight into the buffer the compositor reads next,
-// which lacks only what changed since it was last written.
+// which lacks only what changed since it was last written. The buffers go to
+// a surface of our own above SDL's window (a sub-surface, taking no input, so
+// that the pointer's events still come to SDL's): SDL asks for a frame event
+// on its surface and damages all of it when the event comes, which every
+// commit of that surface would carry along, so that the compositor would
+// repaint the whole window and wake the program once more every frame. SDL's
+// surface gets one black buffer of the window's size, once, to be shown.
 class ShmPresenter final : public Presenter {
 public:
     ShmPresenter(SDL_Window* window, wl_display* display, wl_surface* surface, int scale)
@@ -64,6 +70,12 @@ private:
     wl_display* wrapper_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_shm* shm_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_subcompositor* subcompositor_ = nullptr;
+    wl_surface* own_ = nullptr;  // ours, above surface_, where the buffers go
+    wl_subsurface* subsurface_ = nullptr;
+    wl_buffer* backing_ = nullptr;  // SDL's surface's: black, never written
+    bool backingShown_ = false;
     Buffer buffers_[2];
     void* mapping_ = nullptr;
     size_t mappingSize_ = 0;
@@ -83,8 +95,15 @@ const wl_buffer_listener bufferListener = {ShmPresenter::onRelease};
 void ShmPresenter::onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
                             uint32_t) {
     auto* self = static_cast<ShmPresenter*>(data);
-    if (std::string(interface) == wl_shm_interface.name && !self->shm_)
+    const std::string named = interface;
+    if (named == wl_shm_interface.name && !self->shm_)
         self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    if (named == wl_compositor_interface.name && !self->compositor_)
+        self->compositor_ = static_cast<wl_compositor*>(
+            wl_registry_bind(registry, name, &wl_compositor_interface, 1));
+    if (named == wl_subcompositor_interface.name && !self->subcompositor_)
+        self->subcompositor_ = static_cast<wl_subcompositor*>(
+            wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
 }
 
 bool ShmPresenter::connect() {
@@ -95,11 +114,25 @@ bool ShmPresenter::connect() {
     registry_ = wl_display_get_registry(wrapper_);
     wl_registry_add_listener(registry_, &registryListener, this);
     wl_display_roundtrip_queue(display_, queue_);
-    return shm_ != nullptr;
+    if (!shm_ || !compositor_ || !subcompositor_) return false;
+    own_ = wl_compositor_create_surface(compositor_);
+    subsurface_ = wl_subcompositor_get_subsurface(subcompositor_, own_, surface_);
+    if (!own_ || !subsurface_) return false;
+    wl_subsurface_set_position(subsurface_, 0, 0);
+    // Its commits show at once, whatever SDL's surface does.
+    wl_subsurface_set_desync(subsurface_);
+    wl_region* nothing = wl_compositor_create_region(compositor_);
+    wl_surface_set_input_region(own_, nothing);
+    wl_region_destroy(nothing);
+    return true;
 }
 
 ShmPresenter::~ShmPresenter() {
     dropBuffers();
+    if (subsurface_) wl_subsurface_destroy(subsurface_);
+    if (own_) wl_surface_destroy(own_);
+    if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
+    if (compositor_) wl_compositor_destroy(compositor_);
     if (shm_) wl_shm_destroy(shm_);
     if (registry_) wl_registry_destroy(registry_);
     if (wrapper_) wl_proxy_wrapper_destroy(wrapper_);
@@ -112,19 +145,24 @@ void ShmPresenter::dropBuffers() {
         if (b.pixels) SDL_FreeSurface(b.pixels);
         b = Buffer{};
     }
+    if (backing_) wl_buffer_destroy(backing_);
+    backing_ = nullptr;
+    backingShown_ = false;
     if (mapping_) munmap(mapping_, mappingSize_);
     mapping_ = nullptr;
     mappingSize_ = 0;
 }
 
-// Two buffers in one shared-memory file: one the compositor shows, one to fill.
+// Two buffers in one shared-memory file, one the compositor shows, one to
+// fill; and SDL's surface's black one, which stays as the file began
+// (zeros), so that its pages are never this process's.
 bool ShmPresenter::makeBuffers(int width, int height) {
     dropBuffers();
     const int stride = width * 4;
     const size_t one = static_cast<size_t>(stride) * height;
     const int fd = memfd_create("talmir-screen", MFD_CLOEXEC);
     if (fd < 0) return false;
-    if (ftruncate(fd, static_cast<off_t>(2 * one)) != 0) {
+    if (ftruncate(fd, static_cast<off_t>(3 * one)) != 0) {
         close(fd);
         return false;
     }
@@ -135,8 +173,10 @@ bool ShmPresenter::makeBuffers(int width, int height) {
         return false;
     }
     mappingSize_ = 2 * one;
-    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(2 * one));
+    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(3 * one));
     bool ok = true;
+    backing_ = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(2 * one), width, height, stride,
+                                         WL_SHM_FORMAT_XRGB8888);
     for (int i = 0; i < 2; ++i) {
         Buffer& b = buffers_[i];
         b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * one), width, height,
@@ -217,6 +257,12 @@ Presenter::Outcome ShmPresenter::present(gdi::Screen& screen, const std::vector<
     }
     // A buffer given to a surface that is not shown yet breaks the protocol.
     if (!mapped_) return Outcome::NotYet;
+    if (!backingShown_) {
+        wl_surface_attach(surface_, backing_, 0, 0);
+        wl_surface_damage(surface_, 0, 0, width_, height_);
+        wl_surface_commit(surface_);
+        backingShown_ = true;
+    }
     Buffer* b = freeBuffer();
     leaveStale(b);
     // Neither is free: the changes wait in both for the next frame.
@@ -224,14 +270,14 @@ Presenter::Outcome ShmPresenter::present(gdi::Screen& screen, const std::vector<
     const bool whole = b->allStale;
     if (!whole && areas_.empty()) return Outcome::Shown;
     write(*b, screen);
-    wl_surface_attach(surface_, b->buffer, 0, 0);
+    wl_surface_attach(own_, b->buffer, 0, 0);
     if (whole)
-        wl_surface_damage(surface_, 0, 0, width_, height_);
+        wl_surface_damage(own_, 0, 0, width_, height_);
     else
         for (const Rect& r : areas_)
-            wl_surface_damage(surface_, r.left * scale_, r.top * scale_, r.width() * scale_,
+            wl_surface_damage(own_, r.left * scale_, r.top * scale_, r.width() * scale_,
                               r.height() * scale_);
-    wl_surface_commit(surface_);
+    wl_surface_commit(own_);
     b->busy = true;
     wl_display_flush(display_);
     return Outcome::Shown;
