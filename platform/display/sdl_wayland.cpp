@@ -124,6 +124,11 @@ bool ShmPresenter::connect() {
     wl_region* nothing = wl_compositor_create_region(compositor_);
     wl_surface_set_input_region(own_, nothing);
     wl_region_destroy(nothing);
+    // It hides SDL's surface below: the compositor need not draw that.
+    wl_region* everything = wl_compositor_create_region(compositor_);
+    wl_region_add(everything, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_set_opaque_region(own_, everything);
+    wl_region_destroy(everything);
     return true;
 }
 
