@@ -1,4 +1,5 @@
 #include "display/sdl_keymap.h"
+#include "display/sdl_wayland_queue.h"
 
 #include <SDL_syswm.h>
 #include <sys/mman.h>
@@ -122,7 +123,7 @@ public:
     ~WaylandKeymap() override;
     bool connect();
     const KeyboardLayout* current() override {
-        if (queue_) wl_display_dispatch_queue_pending(display_, queue_);
+        if (queue_.get()) wl_display_dispatch_queue_pending(display_, queue_.get());
         return layout_.get();
     }
 
@@ -141,9 +142,7 @@ public:
 
 private:
     wl_display* display_;
-    wl_event_queue* queue_ = nullptr;
-    wl_display* wrapper_ = nullptr;
-    wl_registry* registry_ = nullptr;
+    PrivateQueue queue_;
     wl_seat* seat_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     uint32_t group_ = 0;
@@ -202,14 +201,9 @@ void WaylandKeymap::onModifiers(void* data, wl_keyboard*, uint32_t, uint32_t, ui
 }
 
 bool WaylandKeymap::connect() {
-    queue_ = wl_display_create_queue(display_);
-    wrapper_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-    if (!queue_ || !wrapper_) return false;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper_), queue_);
-    registry_ = wl_display_get_registry(wrapper_);
-    wl_registry_add_listener(registry_, &registryListener, this);
+    if (!queue_.open(display_, &registryListener, this)) return false;
     // The seat, then its keyboard, then the keyboard's keymap.
-    for (int round = 0; round < 3; ++round) wl_display_roundtrip_queue(display_, queue_);
+    for (int round = 0; round < 3; ++round) queue_.roundtrip();
     return layout_ != nullptr;
 }
 
@@ -217,9 +211,6 @@ WaylandKeymap::~WaylandKeymap() {
     layout_.reset();
     if (keyboard_) wl_keyboard_destroy(keyboard_);
     if (seat_) wl_seat_destroy(seat_);
-    if (registry_) wl_registry_destroy(registry_);
-    if (wrapper_) wl_proxy_wrapper_destroy(wrapper_);
-    if (queue_) wl_event_queue_destroy(queue_);
 }
 
 }  // namespace

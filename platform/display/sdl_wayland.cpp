@@ -3,6 +3,7 @@
 // Before SDL's window-system header, whose Xlib macros (None, TrueColor...)
 // would clash with its names.
 #include "display/sdl_surface.h"
+#include "display/sdl_wayland_queue.h"
 #include "gdi/screen.h"
 
 #include <SDL_syswm.h>
@@ -66,9 +67,7 @@ private:
     SDL_Window* window_;
     wl_display* display_;
     wl_surface* surface_;
-    wl_event_queue* queue_ = nullptr;  // ours, apart from SDL's, dispatched here alone
-    wl_display* wrapper_ = nullptr;
-    wl_registry* registry_ = nullptr;
+    PrivateQueue queue_;
     wl_shm* shm_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     wl_subcompositor* subcompositor_ = nullptr;
@@ -107,13 +106,8 @@ void ShmPresenter::onGlobal(void* data, wl_registry* registry, uint32_t name, co
 }
 
 bool ShmPresenter::connect() {
-    queue_ = wl_display_create_queue(display_);
-    wrapper_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-    if (!queue_ || !wrapper_) return false;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper_), queue_);
-    registry_ = wl_display_get_registry(wrapper_);
-    wl_registry_add_listener(registry_, &registryListener, this);
-    wl_display_roundtrip_queue(display_, queue_);
+    if (!queue_.open(display_, &registryListener, this)) return false;
+    queue_.roundtrip();
     if (!shm_ || !compositor_ || !subcompositor_) return false;
     own_ = wl_compositor_create_surface(compositor_);
     subsurface_ = wl_subcompositor_get_subsurface(subcompositor_, own_, surface_);
@@ -139,9 +133,6 @@ ShmPresenter::~ShmPresenter() {
     if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
     if (compositor_) wl_compositor_destroy(compositor_);
     if (shm_) wl_shm_destroy(shm_);
-    if (registry_) wl_registry_destroy(registry_);
-    if (wrapper_) wl_proxy_wrapper_destroy(wrapper_);
-    if (queue_) wl_event_queue_destroy(queue_);
 }
 
 void ShmPresenter::dropBuffers() {
@@ -210,11 +201,11 @@ bool ShmPresenter::fitWindow() {
 }
 
 Buffer* ShmPresenter::freeBuffer() {
-    wl_display_dispatch_queue_pending(display_, queue_);
+    wl_display_dispatch_queue_pending(display_, queue_.get());
     for (Buffer& b : buffers_)
         if (!b.busy) return &b;
     // The compositor gives a buffer back once it shows the other: ask it.
-    wl_display_roundtrip_queue(display_, queue_);
+    queue_.roundtrip();
     for (Buffer& b : buffers_)
         if (!b.busy) return &b;
     return nullptr;
