@@ -64,9 +64,14 @@ void ChangedCopy::copy(const gdi::Screen& screen, uint32_t* pixels, int pitch,
     gdi::RgbLookup::finishHostWrites();
 }
 
+void ChangedCopy::findChanges(const gdi::Screen& screen, const std::vector<Rect>& areas,
+                              Scope scope, std::vector<Rect>& shown) {
+    copy(screen, nullptr, 0, areas, scope, shown);
+}
+
 void ChangedCopy::copyEverything(const gdi::Screen& screen, uint32_t* pixels, int pitch,
                                  std::vector<Rect>& shown) {
-    screen.readRgbForHost(screen.bounds(), pixels, pitch);
+    if (pixels) screen.readRgbForHost(screen.bounds(), pixels, pitch);
     pixels_ = pixels;
     if (screen.hasPalette()) {
         const size_t width = static_cast<size_t>(screen.width());
@@ -126,8 +131,9 @@ void ChangedCopy::copyIndexArea(const gdi::Screen& screen, uint32_t* pixels, int
     };
     auto write = [&](int y, int from, int to) {
         const uint8_t* source = screen.indexRow(y);
-        lookup.translateForHost(source + from, pixels + static_cast<ptrdiff_t>(y) * pitch + from,
-                                to - from);
+        if (pixels)
+            lookup.translateForHost(source + from,
+                                    pixels + static_cast<ptrdiff_t>(y) * pitch + from, to - from);
         std::memcpy(written_.data() + static_cast<size_t>(y) * width + from, source + from,
                     static_cast<size_t>(to - from));
     };

@@ -40,6 +40,13 @@ public:
     void copy(const gdi::Screen& screen, uint32_t* pixels, int pitch,
               const std::vector<Rect>& areas, Scope scope, std::vector<Rect>& shown);
 
+    // The same for a palette screen (only) without an image to bring up to date:
+    // only the kept indices are, and `shown` covers every pixel that
+    // changed since they were last brought up to date, which the caller
+    // then writes and shows itself.
+    void findChanges(const gdi::Screen& screen, const std::vector<Rect>& areas, Scope scope,
+                     std::vector<Rect>& shown);
+
 private:
     void copyEverything(const gdi::Screen& screen, uint32_t* pixels, int pitch,
                         std::vector<Rect>& shown);

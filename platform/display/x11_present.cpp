@@ -83,8 +83,12 @@ int showCost(int scale) {
 class ShmPresenter final : public Presenter {
 public:
     // `display`: a connection of the presenter's own, which it closes.
-    ShmPresenter(Display* display, Window window, int scale)
-        : display_(display), window_(window), scale_(scale), changed_(showCost(scale)) {}
+    ShmPresenter(Display* display, Window window, int scale, size_t stagingBytes)
+        : display_(display),
+          window_(window),
+          scale_(scale),
+          stagingBytes_(stagingBytes),
+          changed_(showCost(scale)) {}
     ~ShmPresenter() override;
 
     bool setUp(const XWindowAttributes& window, int width, int height);
@@ -96,12 +100,15 @@ private:
     void waitUntilIdle();
     bool drawsStraightIntoTheImage(gdi::Screen& screen);
     void clipAreas(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole);
-    void writeWholeAreas(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole);
+    void stageAndPut(const gdi::Screen& screen);
+    void putStaged(size_t offset, const Rect& band, bool last);
+    void putInPlace();
     void blackenBeyond(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
 
     Display* display_;
     Window window_;
     int scale_;
+    size_t stagingBytes_;  // palette screen: how much of the image it writes
     XShmSegmentInfo shm_{};
     // The segment as this process maps it: a true-colour screen at scale 1
     // may draw into it and keep it after the presenter is gone.
@@ -150,6 +157,8 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     shm_.shmid =
         shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
     if (shm_.shmid < 0) return false;
+    stagingBytes_ = std::clamp(stagingBytes_, static_cast<size_t>(image_->bytes_per_line),
+                               static_cast<size_t>(image_->bytes_per_line) * height);
     void* address = shmat(shm_.shmid, nullptr, 0);
     if (address == reinterpret_cast<void*>(-1)) {
         shmctl(shm_.shmid, IPC_RMID, nullptr);
@@ -254,13 +263,63 @@ void ShmPresenter::clipAreas(const gdi::Screen& screen, const std::vector<Rect>&
         }
 }
 
-void ShmPresenter::writeWholeAreas(const gdi::Screen& screen, const std::vector<Rect>& areas,
-                                   bool whole) {
-    clipAreas(screen, areas, whole);
-    auto* pixels = reinterpret_cast<uint32_t*>(image_->data);
-    const int pitch = image_->bytes_per_line / 4;
-    for (const Rect& a : areas_)
-        screen.readRgbForHost(a, pixels + static_cast<size_t>(a.top) * pitch + a.left, pitch);
+// The areas in areas_ translated into the image one after another, each
+// with rows as long as its own, and put from there. Where the image is full
+// the server is waited for: it has then read everything put so far.
+void ShmPresenter::stageAndPut(const gdi::Screen& screen) {
+    constexpr size_t kLine = 64;  // streaming stores fill whole lines
+    auto* base = reinterpret_cast<uint32_t*>(image_->data);
+    size_t used = 0;
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        const Rect& a = areas_[i];
+        const size_t rowBytes = static_cast<size_t>(a.width()) * 4;
+        for (int top = a.top; top < a.bottom;) {
+            if (stagingBytes_ - used < rowBytes) {
+                XSync(display_, False);
+                used = 0;
+            }
+            const int rows = static_cast<int>(
+                std::min<size_t>((stagingBytes_ - used) / rowBytes, a.bottom - top));
+            const Rect band{a.left, top, a.right, top + rows};
+            screen.readRgbForHost(band, base + used / 4, a.width());
+            top += rows;
+            putStaged(used, band, i + 1 == areas_.size() && top == a.bottom);
+            used = std::min(stagingBytes_, (used + rowBytes * rows + kLine - 1) / kLine * kLine);
+        }
+    }
+}
+
+// The image holds the screen's pixels where the screen has them.
+void ShmPresenter::putInPlace() {
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        const Rect& a = areas_[i];
+        const bool last = i + 1 == areas_.size();
+        if (last) awaitedSerial_ = NextRequest(display_);
+        XShmPutImage(display_, putTarget_, gc_, image_, a.left, a.top, a.left, a.top,
+                     static_cast<unsigned>(a.width()), static_cast<unsigned>(a.height()),
+                     last ? True : False);
+    }
+}
+
+// The image's header describes the band alone, its rows packed; the server
+// finds the pixels by their offset in the segment.
+void ShmPresenter::putStaged(size_t offset, const Rect& band, bool last) {
+    char* const data = image_->data;
+    const int width = image_->width;
+    const int height = image_->height;
+    const int pitch = image_->bytes_per_line;
+    image_->data = data + offset;
+    image_->width = band.width();
+    image_->height = band.height();
+    image_->bytes_per_line = band.width() * 4;
+    if (last) awaitedSerial_ = NextRequest(display_);
+    XShmPutImage(display_, putTarget_, gc_, image_, 0, 0, band.left, band.top,
+                 static_cast<unsigned>(band.width()), static_cast<unsigned>(band.height()),
+                 last ? True : False);
+    image_->data = data;
+    image_->width = width;
+    image_->height = height;
+    image_->bytes_per_line = pitch;
 }
 
 void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
@@ -272,27 +331,25 @@ void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, 
         XFlush(display_);
         return;
     }
+    // Whole: the window may hold anything, so everything is sent again,
+    // though the image may be up to date.
+    const auto scope = whole ? ChangedCopy::Scope::Everything : ChangedCopy::Scope::Changes;
     if (drawsStraightIntoTheImage(screen)) {
         clipAreas(screen, areas, whole);
         gdi::RgbLookup::finishHostWrites();
-    } else if (scale_ == 1) {
+        putInPlace();
+    } else if (!screen.hasPalette() && scale_ > 1) {
         waitUntilIdle();  // the server may still be reading the last frame's pixels
-        writeWholeAreas(screen, areas, whole);
-    } else {
-        waitUntilIdle();
-        // Whole: the window may hold anything, so everything is sent again,
-        // though the image may be up to date.
-        const auto scope = whole ? ChangedCopy::Scope::Everything : ChangedCopy::Scope::Changes;
         changed_.copy(screen, reinterpret_cast<uint32_t*>(image_->data), image_->bytes_per_line / 4,
                       areas, scope, areas_);
-    }
-    for (size_t i = 0; i < areas_.size(); ++i) {
-        const Rect& a = areas_[i];
-        const bool last = i + 1 == areas_.size();
-        if (last) awaitedSerial_ = NextRequest(display_);
-        XShmPutImage(display_, putTarget_, gc_, image_, a.left, a.top, a.left, a.top,
-                     static_cast<unsigned>(a.width()), static_cast<unsigned>(a.height()),
-                     last ? True : False);
+        putInPlace();
+    } else {
+        waitUntilIdle();
+        if (scale_ == 1)
+            clipAreas(screen, areas, whole);
+        else
+            changed_.findChanges(screen, areas, scope, areas_);
+        stageAndPut(screen);
     }
     if (scale_ > 1) {
         const int n = scale_;
@@ -307,7 +364,8 @@ void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, 
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::create(Display* display, unsigned long window,
-                                             int screenWidth, int screenHeight, int scale) {
+                                             int screenWidth, int screenHeight, int scale,
+                                             size_t stagingBytes) {
     if (!display || !window || screenWidth <= 0 || screenHeight <= 0 || scale < 1) return nullptr;
     // A connection of its own, which the caller's event loop never waits
     // on: the completion of a frame's puts then waits there until the next
@@ -327,7 +385,7 @@ std::unique_ptr<Presenter> Presenter::create(Display* display, unsigned long win
         XCloseDisplay(own);
         return nullptr;
     }
-    auto presenter = std::make_unique<ShmPresenter>(own, window, scale);
+    auto presenter = std::make_unique<ShmPresenter>(own, window, scale, stagingBytes);
     if (!presenter->setUp(attributes, screenWidth, screenHeight)) return nullptr;
     return presenter;
 }

@@ -119,7 +119,12 @@ struct Case {
     int width = 700 / scale;  // the screen's
     int height = 500 / scale;
     int margin = 31;  // host pixels of the window beyond the screen enlarged, each way
+    size_t staging = Presenter::kStagingBytes;
 };
+
+// A few rows of the screen: a whole repaint goes in many bands, and a frame's
+// areas fill the image and wait for the server on the way.
+constexpr size_t kSmallStaging = 24 * 1024;
 
 TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
     const Case cases[] = {{1, platform::DisplayKind::Palette, false},
@@ -133,12 +138,15 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
                           // The saver's own case on a 4K screen: the window is the screen doubled.
                           {2, platform::DisplayKind::Palette, true, 1920, 1080, 0},
                           // A scale that 16.16 fixed point cannot divide by, across 4K.
-                          {3, platform::DisplayKind::Palette, true, 1280, 720, 0}};
+                          {3, platform::DisplayKind::Palette, true, 1280, 720, 0},
+                          {1, platform::DisplayKind::Palette, false, 700, 500, 31, kSmallStaging},
+                          {2, platform::DisplayKind::Palette, false, 350, 250, 31, kSmallStaging}};
     for (const Case& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) +
                      (c.kind == platform::DisplayKind::Palette ? ", palette" : ", true colour") +
                      (c.directColour ? ", DirectColor window" : "") + ", screen " +
-                     std::to_string(c.width) + " x " + std::to_string(c.height));
+                     std::to_string(c.width) + " x " + std::to_string(c.height) + ", staging " +
+                     std::to_string(c.staging));
         // The window may be larger than the screen enlarged, as a
         // full-screen window with a smaller screen is.
         const int width = c.width;
@@ -157,7 +165,8 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
                               static_cast<uint8_t>(rgb), 0};
             }
         }
-        auto presenter = Presenter::create(x_->get(), window.id(), width, height, c.scale);
+        auto presenter =
+            Presenter::create(x_->get(), window.id(), width, height, c.scale, c.staging);
         ASSERT_NE(presenter, nullptr);
         std::vector<Rect> dirty;
         scribble(screen, screen.bounds(), random);
@@ -229,37 +238,42 @@ void moveSprites(Screen& screen, std::vector<Rect>& sprites, int frame) {
 TEST_F(PresenterOnX, AfterManyFramesOfMovingSpritesTheWindowShowsTheScreen) {
     for (int scale : {1, 2})
         for (platform::DisplayKind kind :
-             {platform::DisplayKind::Palette, platform::DisplayKind::TrueColor}) {
-            SCOPED_TRACE("scale " + std::to_string(scale) +
-                         (kind == platform::DisplayKind::Palette ? ", palette" : ", true colour"));
-            const int width = 640 / scale;
-            const int height = 480 / scale;
-            Pane window(x_->get(), width * scale, height * scale, false);
-            Screen screen(width, height, kind);
-            auto presenter = Presenter::create(x_->get(), window.id(), width, height, scale);
-            ASSERT_NE(presenter, nullptr);
-            std::vector<Rect> dirty;
-            presenter->present(screen, dirty, true, width * scale, height * scale);
-            std::vector<Rect> sprites;
-            for (int i = 0; i < 6; ++i)
-                sprites.push_back(Rect{i * 47 % width, i * 31 % height, 0, 0});
-            for (Rect& s : sprites) s = {s.left, s.top, s.left + 40, s.top + 30};
-            for (int frame = 1; frame <= 240; ++frame) {
-                moveSprites(screen, sprites, frame);
-                // Halfway, a new palette: every pixel's colour changes.
-                if (frame == 120 && screen.hasPalette()) {
-                    PALETTEENTRY* palette = screen.systemPaletteForUpdate();
-                    for (int i = 0; i < 256; ++i)
-                        palette[i] = {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i), 0};
+             {platform::DisplayKind::Palette, platform::DisplayKind::TrueColor})
+            for (size_t staging : {Presenter::kStagingBytes, kSmallStaging}) {
+                SCOPED_TRACE(
+                    "scale " + std::to_string(scale) +
+                    (kind == platform::DisplayKind::Palette ? ", palette" : ", true colour") +
+                    ", staging " + std::to_string(staging));
+                const int width = 640 / scale;
+                const int height = 480 / scale;
+                Pane window(x_->get(), width * scale, height * scale, false);
+                Screen screen(width, height, kind);
+                auto presenter =
+                    Presenter::create(x_->get(), window.id(), width, height, scale, staging);
+                ASSERT_NE(presenter, nullptr);
+                std::vector<Rect> dirty;
+                presenter->present(screen, dirty, true, width * scale, height * scale);
+                std::vector<Rect> sprites;
+                for (int i = 0; i < 6; ++i)
+                    sprites.push_back(Rect{i * 47 % width, i * 31 % height, 0, 0});
+                for (Rect& s : sprites) s = {s.left, s.top, s.left + 40, s.top + 30};
+                for (int frame = 1; frame <= 240; ++frame) {
+                    moveSprites(screen, sprites, frame);
+                    // Halfway, a new palette: every pixel's colour changes.
+                    if (frame == 120 && screen.hasPalette()) {
+                        PALETTEENTRY* palette = screen.systemPaletteForUpdate();
+                        for (int i = 0; i < 256; ++i)
+                            palette[i] = {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i),
+                                          0};
+                    }
+                    screen.takeDirty(dirty);
+                    presenter->present(screen, dirty, false, 0, 0);
+                    if (frame % 80 != 0) continue;
+                    ASSERT_TRUE(becomesIdle(*presenter));
+                    EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, scale), "")
+                        << "frame " << frame;
                 }
-                screen.takeDirty(dirty);
-                presenter->present(screen, dirty, false, 0, 0);
-                if (frame % 80 != 0) continue;
-                ASSERT_TRUE(becomesIdle(*presenter));
-                EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, scale), "")
-                    << "frame " << frame;
             }
-        }
 }
 
 // The window is exposed (say): the caller asks for everything again, and the
