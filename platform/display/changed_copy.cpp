@@ -56,7 +56,7 @@ void ChangedCopy::copy(const gdi::Screen& screen, uint32_t* pixels, int pitch,
         const Rect a = intersect(r, screen.bounds());
         if (a.empty()) continue;
         if (palette)
-            copyIndexArea(screen, pixels, pitch, a, shown);
+            keepIndexArea(screen, a, shown);
         else
             copyRgbArea(screen, pixels, pitch, a, shown);
     }
@@ -122,20 +122,15 @@ void ChangedCopy::copyArea(const Rect& a, int width, RowsOf rowsOf, Write write,
     }
 }
 
-void ChangedCopy::copyIndexArea(const gdi::Screen& screen, uint32_t* pixels, int pitch,
-                                const Rect& a, std::vector<Rect>& shown) {
+void ChangedCopy::keepIndexArea(const gdi::Screen& screen, const Rect& a,
+                                std::vector<Rect>& shown) {
     const int width = screen.width();
-    const gdi::RgbLookup& lookup = screen.paletteLookup();
     auto rowsOf = [&](int y) {
         return std::pair{screen.indexRow(y), written_.data() + static_cast<size_t>(y) * width};
     };
     auto write = [&](int y, int from, int to) {
-        const uint8_t* source = screen.indexRow(y);
-        if (pixels)
-            lookup.translateForHost(source + from,
-                                    pixels + static_cast<ptrdiff_t>(y) * pitch + from, to - from);
-        std::memcpy(written_.data() + static_cast<size_t>(y) * width + from, source + from,
-                    static_cast<size_t>(to - from));
+        std::memcpy(written_.data() + static_cast<size_t>(y) * width + from,
+                    screen.indexRow(y) + from, static_cast<size_t>(to - from));
     };
     copyArea<uint8_t>(a, width, rowsOf, write, shown);
 }

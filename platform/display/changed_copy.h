@@ -31,27 +31,27 @@ public:
     // when that costs fewer pixels than this beyond showing them apart.
     explicit ChangedCopy(int showCost) : showCost_(showCost) {}
 
-    // Brings `pixels` (0x00RRGGBB, the screen's size, rows `pitch` pixels
-    // apart) up to date with `areas` of the screen and puts into `shown`
-    // rectangles, clipped to the screen, that cover every pixel written.
-    // Everything: the image may hold anything (new, or another palette
-    // seen): all of it is written and shown as one rectangle.
+    // For a true-colour screen: brings `pixels` (0x00RRGGBB, the screen's
+    // size, rows `pitch` pixels apart) up to date with `areas` of the
+    // screen and puts into `shown` rectangles, clipped to the screen, that
+    // cover every pixel written. Everything: the image may hold anything
+    // (new): all of it is written and shown as one rectangle.
     // RgbLookup::finishHostWrites() has been done when it returns.
     void copy(const gdi::Screen& screen, uint32_t* pixels, int pitch,
               const std::vector<Rect>& areas, Scope scope, std::vector<Rect>& shown);
 
-    // The same for a palette screen (only) without an image to bring up to date:
+    // For a palette screen, which has no image here to bring up to date:
     // only the kept indices are, and `shown` covers every pixel that
-    // changed since they were last brought up to date, which the caller
-    // then writes and shows itself.
+    // changed since they were last brought up to date (all of it after
+    // Everything or another palette), which the caller then writes and
+    // shows itself.
     void findChanges(const gdi::Screen& screen, const std::vector<Rect>& areas, Scope scope,
                      std::vector<Rect>& shown);
 
 private:
     void copyEverything(const gdi::Screen& screen, uint32_t* pixels, int pitch,
                         std::vector<Rect>& shown);
-    void copyIndexArea(const gdi::Screen& screen, uint32_t* pixels, int pitch, const Rect& area,
-                       std::vector<Rect>& shown);
+    void keepIndexArea(const gdi::Screen& screen, const Rect& area, std::vector<Rect>& shown);
     void copyRgbArea(const gdi::Screen& screen, uint32_t* pixels, int pitch, const Rect& area,
                      std::vector<Rect>& shown);
     // Compares the area's rows in whole groups first, then writes the runs

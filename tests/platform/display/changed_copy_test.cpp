@@ -1,8 +1,10 @@
-// The copy into a host image that writes and shows only what changed. A
-// model reader takes from the image only the rectangles it is told to show,
-// as the X server does; after every frame of sprite-like changes (dirty
-// boxes larger than what changed in them, overlapping, over the edges) what
-// it shows must be the screen, on both kinds of display.
+// The copy into a host image that writes and shows only what changed (a
+// true-colour screen), and the search for what changed that leaves the
+// writing to the caller (a palette screen). A model reader takes from the
+// image only the rectangles it is told to show, as the X server does; after
+// every frame of sprite-like changes (dirty boxes larger than what changed
+// in them, overlapping, over the edges) what it shows must be the screen, on
+// both kinds of display.
 #include "display/changed_copy.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,13 @@ struct Reader {
     uint32_t* image = storage.data() + 3;
     std::vector<uint32_t> shown = std::vector<uint32_t>(kWidth * kHeight, 0xBEEF);
 
+    // What the presenter writes itself for a palette screen.
+    void write(const Screen& screen, const std::vector<Rect>& rects) {
+        for (const Rect& r : rects)
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) image[y * kPitch + x] = screen.rgbAt(x, y);
+    }
+
     void show(const std::vector<Rect>& rects) {
         for (const Rect& r : rects)
             for (int y = r.top; y < r.bottom; ++y)
@@ -47,6 +56,17 @@ struct Reader {
             if (reader.shown[y * kWidth + x] != screen.rgbAt(x, y))
                 return ::testing::AssertionFailure() << "pixel " << x << "," << y;
     return ::testing::AssertionSuccess();
+}
+
+// A frame as the presenter makes it of each kind of screen.
+void present(ChangedCopy& copy, const Screen& screen, Reader& reader,
+             const std::vector<Rect>& dirty, ChangedCopy::Scope scope, std::vector<Rect>& shown) {
+    if (screen.hasPalette()) {
+        copy.findChanges(screen, dirty, scope, shown);
+        reader.write(screen, shown);
+    } else {
+        copy.copy(screen, reader.image, kPitch, dirty, scope, shown);
+    }
 }
 
 void put(Screen& screen, int x, int y, uint32_t value) {
@@ -85,7 +105,7 @@ TEST(ChangedCopy, WhatTheReaderShowsIsTheScreenAfterEveryFrame) {
         std::vector<Rect> dirty;
         std::vector<Rect> shown;
         screen.takeDirty(dirty);
-        copy.copy(screen, reader.image, kPitch, dirty, ChangedCopy::Scope::Changes, shown);
+        present(copy, screen, reader, dirty, ChangedCopy::Scope::Changes, shown);
         reader.show(shown);
         ASSERT_TRUE(showsScreen(reader, screen)) << "first frame";
         for (int frame = 0; frame < 300; ++frame) {
@@ -94,14 +114,14 @@ TEST(ChangedCopy, WhatTheReaderShowsIsTheScreenAfterEveryFrame) {
             // A new palette changes every pixel's colour, not its index.
             if (frame == 150 && screen.hasPalette()) setTestPalette(screen, 0x33);
             screen.takeDirty(dirty);
-            copy.copy(screen, reader.image, kPitch, dirty, ChangedCopy::Scope::Changes, shown);
+            present(copy, screen, reader, dirty, ChangedCopy::Scope::Changes, shown);
             for (const Rect& r : shown) ASSERT_EQ(intersect(r, screen.bounds()), r);
             reader.show(shown);
             ASSERT_TRUE(showsScreen(reader, screen)) << "frame " << frame;
         }
         // The reader lost its picture (a window exposed): everything again.
         std::fill(reader.shown.begin(), reader.shown.end(), 0);
-        copy.copy(screen, reader.image, kPitch, {}, ChangedCopy::Scope::Everything, shown);
+        present(copy, screen, reader, {}, ChangedCopy::Scope::Everything, shown);
         reader.show(shown);
         EXPECT_TRUE(showsScreen(reader, screen)) << "after everything was asked for";
     }
@@ -114,15 +134,15 @@ TEST(ChangedCopy, ShowsNothingForADirtyAreaThatHoldsWhatItHeld) {
         Reader reader;
         ChangedCopy copy(40);
         std::vector<Rect> shown;
-        copy.copy(screen, reader.image, kPitch, {}, ChangedCopy::Scope::Everything, shown);
+        present(copy, screen, reader, {}, ChangedCopy::Scope::Everything, shown);
         put(screen, 20, 5, 9);
-        copy.copy(screen, reader.image, kPitch, {Rect{0, 0, kWidth, kHeight}},
-                  ChangedCopy::Scope::Changes, shown);
+        present(copy, screen, reader, {Rect{0, 0, kWidth, kHeight}}, ChangedCopy::Scope::Changes,
+                shown);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].contains(20, 5));
         EXPECT_EQ(shown[0].height(), 1);
-        copy.copy(screen, reader.image, kPitch, {Rect{0, 0, kWidth, kHeight}},
-                  ChangedCopy::Scope::Changes, shown);
+        present(copy, screen, reader, {Rect{0, 0, kWidth, kHeight}}, ChangedCopy::Scope::Changes,
+                shown);
         EXPECT_TRUE(shown.empty());
     }
 }
