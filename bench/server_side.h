@@ -24,34 +24,39 @@
 
 namespace server_side {
 
-// Nanoseconds the process's threads have run so far (the first field of
-// each /proc/PID/task/TID/schedstat); threads that ended are not counted,
-// so measure over a span in which the program keeps its threads.
-inline long long runNanoseconds(pid_t pid) {
+// What `read` makes of the file `name` of each of the process's threads
+// (/proc/PID/task/TID/NAME), added up.
+template <typename Read>
+long long sumOverThreads(pid_t pid, const char* name, Read read) {
     long long total = 0;
     std::error_code error;
     const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
     for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream in(task.path() / "schedstat");
-        long long ns = 0;
-        if (in >> ns) total += ns;
+        std::ifstream in(task.path() / name);
+        total += read(in);
     }
     return total;
+}
+
+// Nanoseconds the process's threads have run so far (the first field of
+// each /proc/PID/task/TID/schedstat); threads that ended are not counted,
+// so measure over a span in which the program keeps its threads.
+inline long long runNanoseconds(pid_t pid) {
+    return sumOverThreads(pid, "schedstat", [](std::ifstream& in) {
+        long long ns = 0;
+        return in >> ns ? ns : 0;
+    });
 }
 
 // The times the process's threads went to sleep of their own accord so far
 // (voluntary_ctxt_switches of each task): each sleep ends in a wake-up.
 inline long long sleeps(pid_t pid) {
-    long long total = 0;
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream in(task.path() / "status");
+    return sumOverThreads(pid, "status", [](std::ifstream& in) {
         for (std::string line; std::getline(in, line);)
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                total += std::stoll(line.substr(line.find(':') + 1));
-    }
-    return total;
+                return std::stoll(line.substr(line.find(':') + 1));
+        return 0LL;
+    });
 }
 
 // The process's resident memory now and at its peak, in MB (VmRSS, VmHWM).
