@@ -38,6 +38,10 @@ KeyboardLayout::~KeyboardLayout() {
     xkb_keymap_unref(keymap_);
 }
 
+const char* KeyboardLayout::nameOfKeycode(uint32_t keycode) const {
+    return xkb_keymap_key_get_name(keymap_, keycode);
+}
+
 uint32_t KeyboardLayout::keycode(const char* name) const {
     return xkb_keymap_key_by_name(keymap_, name);
 }

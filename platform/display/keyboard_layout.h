@@ -33,6 +33,9 @@ public:
 
     // Whether the keymap has the key of this XKB name ("AE02", "TLDE").
     bool hasKey(const char* name) const;
+    // The XKB name of the key with this keycode (an X server's, or a Linux
+    // key code plus 8), null when the keymap has no such key.
+    const char* nameOfKeycode(uint32_t keycode) const;
     // The key's symbol with these modifiers, 0 when it has none.
     uint32_t symbol(const char* name, const KeyModifiers& held) const;
     // The character (Unicode) the key types with these modifiers, 0 when it

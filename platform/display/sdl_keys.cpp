@@ -1,13 +1,9 @@
 #include "display/sdl_keys.h"
 
-#include <xkbcommon/xkbcommon-keysyms.h>
-
 #include <string>
 #include <string_view>
 
-#include "core/cp932.h"
-#include "core/utf8.h"
-#include "display/characters.h"
+#include "display/evdev_keys.h"
 #include "display/key_places.h"
 #include "display/keyboard_layout.h"
 #include "platform.h"
@@ -184,27 +180,6 @@ uint16_t fromPunctuation(SDL_Keycode sym) {
     return at == std::string_view::npos ? 0 : kCodes[at];
 }
 
-// The keys of the Japanese keyboard, by what the user's layout makes of them.
-uint16_t fromJapaneseSymbol(uint32_t symbol) {
-    switch (symbol) {
-        case XKB_KEY_Zenkaku_Hankaku:
-        case XKB_KEY_Zenkaku:
-        case XKB_KEY_Hankaku:
-        case XKB_KEY_Kanji:
-            return VK_KANJI;
-        case XKB_KEY_Henkan_Mode:
-            return VK_CONVERT;
-        case XKB_KEY_Muhenkan:
-            return VK_NONCONVERT;
-        case XKB_KEY_Hiragana_Katakana:
-        case XKB_KEY_Hiragana:
-        case XKB_KEY_Katakana:
-            return VK_KANA;
-        default:
-            return 0;
-    }
-}
-
 // The XKB names of the keys that may type something.
 constexpr ScancodeName kKeyNames[] = {
     {SDL_SCANCODE_GRAVE, "TLDE"},
@@ -320,16 +295,6 @@ uint8_t usCharacterOfKey(const SDL_Keysym& key) {
     return static_cast<uint8_t>(at == std::string_view::npos ? c : kShifted[at]);
 }
 
-// A Unicode character as one code page 932 character; 0 for control
-// characters and for those code page 932 cannot hold.
-uint16_t cp932Of(uint32_t unicode) {
-    if (unicode < 0x20 || unicode == 0x7F || unicode > 0x10FFFF) return 0;
-    const auto cp932 = utf8ToCp932(utf8Of(unicode));
-    if (!cp932) return 0;
-    const std::vector<uint16_t> characters = cp932Characters(*cp932);
-    return characters.size() == 1 ? characters[0] : 0;
-}
-
 KeyModifiers modifiersOf(const SDL_Keysym& key) {
     return {(key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CAPS) != 0, (key.mod & KMOD_NUM) != 0};
 }
@@ -345,14 +310,14 @@ uint16_t characterOfKey(const SDL_Keysym& key, const KeyboardLayout* layout) {
     if (key.mod & (KMOD_CTRL | KMOD_ALT)) return 0;
     const char* name = keyNameOf(key.scancode);
     if (layout && name && layout->hasKey(name))
-        return cp932Of(layout->character(name, modifiersOf(key)));
+        return cp932OfCharacter(layout->character(name, modifiersOf(key)));
     return usCharacterOfKey(key);
 }
 
 uint16_t virtualKeyOf(const SDL_Keysym& key, const KeyboardLayout* layout) {
     const char* name = keyNameOf(key.scancode);
     if (layout && name)
-        if (const uint16_t vk = fromJapaneseSymbol(layout->symbol(name, {}))) return vk;
+        if (const uint16_t vk = virtualKeyOfJapaneseSymbol(layout->symbol(name, {}))) return vk;
     if (const uint16_t vk = fromSymbol(key.sym)) return vk;
     if (const uint16_t vk = fromPosition(key.scancode)) return vk;
     if (const uint16_t vk = fromPunctuation(key.sym)) return vk;
