@@ -144,3 +144,8 @@ SdlStart startSdlBackend(const SdlOptions& options) {
 }
 
 }  // namespace platform::display
+
+// The one symbol the shared library shows the program (its build hides the
+// rest); a program that links the backend in finds it the same way.
+extern "C" [[gnu::visibility("default")]] const platform::display::SdlLibrary talmir_sdl_library{
+    TALMIR_VERSION, platform::display::startSdlBackend};

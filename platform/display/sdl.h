@@ -1,6 +1,7 @@
 // The sdl backend: one host window showing the platform's screen, real
 // time, the host's keyboard and mouse. The only part of the platform that
-// uses SDL.
+// uses SDL, built (sdl*.cpp) into a shared library of its own that the
+// program loads only for a run that uses it (backend_library.h).
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,13 @@ struct SdlStart {
 
 // Opens the host window; says why on standard error when it cannot.
 SdlStart startSdlBackend(const SdlOptions& options);
+
+// What the backend's shared library hands the program, under the C name
+// kSdlLibrarySymbol: the version it was built as, and its start.
+struct SdlLibrary {
+    const char* version;
+    SdlStart (*start)(const SdlOptions& options);
+};
+inline constexpr char kSdlLibrarySymbol[] = "talmir_sdl_library";
 
 }  // namespace platform::display

@@ -21,7 +21,7 @@
 #ifdef __EMSCRIPTEN__
 #include "display/web.h"
 #else
-#include "display/sdl.h"
+#include "display/backend_library.h"
 #endif
 #include "gdi/screen.h"
 #include "gdi/state.h"
@@ -152,8 +152,8 @@ ScreenSize installBackend(const Config& config, const std::string& argumentText,
     options.scale = config.scale;
     options.sink = userInput();
     useComposeCache();
-    display::SdlStart sdl = display::startSdlBackend(options);
-    if (!sdl.backend) throw CannotStart{};  // startSdlBackend has said why
+    display::SdlStart sdl = display::startSdlFromLibrary(options);
+    if (!sdl.backend) throw CannotStart{};  // the library or the backend has said why
     display::installBackend(std::move(sdl.backend));
     return {sdl.width, sdl.height, sdl.session};
 #endif
