@@ -90,6 +90,10 @@ protected:
             const auto status = asUser({"/usr/bin/test", "-x", program}, "/dev/null")->waitFor(10s);
             ASSERT_EQ(status, 0) << "the test's user cannot run " << program;
         }
+        // ... and so must the library the program loads for its window.
+        const auto status =
+            asUser({"/usr/bin/test", "-r", TALMIR_SDL_LIBRARY}, "/dev/null")->waitFor(10s);
+        ASSERT_EQ(status, 0) << "the test's user cannot read " << TALMIR_SDL_LIBRARY;
         ASSERT_NO_FATAL_FAILURE(startBuses());
         daemon_ =
             asUser({tools_["xscreensaver"], "-no-splash", "-verbose"}, dir_.file("daemon.txt"));

@@ -65,6 +65,7 @@ TempDir* InstallTest::prefix_ = nullptr;
 CommandResult* InstallTest::install_ = nullptr;
 
 const char kProgram[] = "bin/talmir";
+const char kSdlLibrary[] = "lib/talmir/talmir-sdl.so";
 const char kManPage[] = "share/man/man6/talmir.6";
 const char kSettingsEntry[] = "share/applications/talmir.desktop";
 const char kSaverEntry[] = "share/applications/screensavers/talmir.desktop";
@@ -77,7 +78,7 @@ TEST_F(InstallTest, PutsEachFileInItsPlaceAndNothingElse) {
         if (entry.is_regular_file()) files.insert(fs::relative(entry, prefix_->path()).string());
     }
     const std::set<std::string> expected = {
-        kProgram, kManPage, kSettingsEntry, kSaverEntry, kSettingsDescription, kIcon};
+        kProgram, kSdlLibrary, kManPage, kSettingsEntry, kSaverEntry, kSettingsDescription, kIcon};
     EXPECT_EQ(files, expected) << install_->output;
 }
 
@@ -85,6 +86,16 @@ TEST_F(InstallTest, TheInstalledProgramRuns) {
     const CommandResult version = runCommand(quoted(installed(kProgram)) + " --version");
     EXPECT_EQ(version.status, 0) << version.output;
     EXPECT_EQ(version.output.rfind("talmir ", 0), 0u) << version.output;
+}
+
+// The installed program finds its sdl backend where the install put it: on a
+// display that does not exist, the backend itself is what says so.
+TEST_F(InstallTest, TheInstalledProgramLoadsItsSdlBackend) {
+    TempDir windows;
+    const CommandResult run = runCommand("DISPLAY=:239 " + quoted(installed(kProgram)) +
+                                         " --windir=" + quoted(windows.path().string()) + " /s");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("talmir: no display can be opened"), std::string::npos) << run.output;
 }
 
 // Errors and warnings fail; the validator's hints are advice only.
@@ -153,6 +164,8 @@ TEST_F(InstallTest, TheManualPageKeepsUpWithTheProgram) {
     const std::string number = version.output.substr(0, version.output.find('\n')).substr(7);
     EXPECT_NE(page.find("\"Talmir " + number + "\""), std::string::npos)
         << "the page's title line should carry version " << number;
+    EXPECT_NE(page.find(std::string("PREFIX/") + kSdlLibrary), std::string::npos)
+        << "the page's FILES should name where the sdl backend is installed";
 
     const std::string help = runCommand(quoted(installed(kProgram)) + " --help").output;
     const std::regex option(R"(--[a-z][a-z-]*)");

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/scenario.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -140,6 +141,24 @@ bool Process::reap() {
 
 void Process::ended(int waitStatus) {
     status_ = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+std::set<std::string> mappedFiles(pid_t pid) {
+    std::istringstream maps(readFile("/proc/" + std::to_string(pid) + "/maps"));
+    std::set<std::string> files;
+    std::string line;
+    // address perms offset device inode path
+    while (std::getline(maps, line)) {
+        const size_t path = line.find('/');
+        if (path != std::string::npos) files.insert(line.substr(path));
+    }
+    return files;
+}
+
+bool holdsLibrary(const std::set<std::string>& files, const std::string& name) {
+    for (const std::string& file : files)
+        if (file.compare(file.rfind('/') + 1, name.size(), name) == 0) return true;
+    return false;
 }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,5 +67,13 @@ private:
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
+
+// The files a running process has mapped (its program, the libraries it
+// loaded), by path, from /proc/PID/maps; empty when that cannot be read.
+std::set<std::string> mappedFiles(pid_t pid);
+
+// Whether one of `files` is the library `name` (e.g. "libSDL2" for
+// .../libSDL2-2.0.so.0.2600.0): its file name starts with it.
+bool holdsLibrary(const std::set<std::string>& files, const std::string& name);
 
 }  // namespace testing_support

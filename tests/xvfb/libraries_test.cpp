@@ -1,0 +1,42 @@
+// What a run on an X server maps: configuration mode's window comes from the
+// sdl backend's shared library, with SDL; the full-screen saver, once a
+// backend of the program's own shows it, maps none of SDL.
+#include <string>
+
+#include "saver_fixture.h"
+
+namespace {
+
+using namespace x_host;
+using testing_support::holdsLibrary;
+using testing_support::mappedFiles;
+
+constexpr char kSdlLibrary[] = "talmir-sdl.so";
+
+class LibrariesOnXServer : public OnXServer {
+protected:
+    // The files the program has mapped once its window shows, as a user's
+    // run chooses its backend.
+    std::set<std::string> mappedOnceShown(const std::string& argument) {
+        startSaver({}, {}, {argument});
+        if (waitForWindow().empty()) return {};
+        return mappedFiles(program_->pid());
+    }
+};
+
+TEST_F(LibrariesOnXServer, ConfigurationModeShowsThroughTheSdlLibrary) {
+    const std::set<std::string> files = mappedOnceShown("/c");
+    ASSERT_FALSE(files.empty()) << "no window, or its maps cannot be read\n" << programOutput();
+    EXPECT_TRUE(holdsLibrary(files, kSdlLibrary));
+    EXPECT_TRUE(holdsLibrary(files, "libSDL2"));
+}
+
+TEST_F(LibrariesOnXServer, TheFullScreenSaverMapsNoneOfSdlUnlessItsBackendIsSdl) {
+    const std::set<std::string> files = mappedOnceShown("/s");
+    ASSERT_FALSE(files.empty()) << "no window, or its maps cannot be read\n" << programOutput();
+    if (holdsLibrary(files, kSdlLibrary))
+        GTEST_SKIP() << "the full-screen saver on X still shows through the sdl backend";
+    EXPECT_FALSE(holdsLibrary(files, "libSDL2"));
+}
+
+}  // namespace
