@@ -39,16 +39,16 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DEF_FILE})
 include(cmake/module_def.cmake)
 talmir_module_def(${DEF_FILE} ${CMAKE_BINARY_DIR}/module_def.cpp)
 
-# The platform without the host's libraries: no sdl backend and none of what
-# serves it alone (the desktop's scale, the keyboard layout), the stored PNG
-# encoder instead of libpng's.
+# The platform without the host's libraries: no sdl backend (nor its loader)
+# and none of what serves it alone (the desktop's scale, the keyboard
+# layout), the stored PNG encoder instead of libpng's.
 set(WEB_PLATFORM_SOURCES "")
 foreach(part core kernel user user/controls gdi display startup)
   file(GLOB part_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/${part}/*.cpp)
   list(APPEND WEB_PLATFORM_SOURCES ${part_sources})
 endforeach()
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-     "/(display/(sdl|x11|evdev|host_scale|keyboard_layout)[^/]*|gdi/png_encoder|startup/main)\\.cpp$")
+     "/(display/(sdl|x11|evdev|host_scale|keyboard_layout|backend_library)[^/]*|gdi/png_encoder|startup/main)\\.cpp$")
 add_library(talmir_web_platform STATIC
   ${WEB_PLATFORM_SOURCES} ${TALMIR_NATIVE_BUILD}/cp932_table.cpp ${CMAKE_BINARY_DIR}/module_def.cpp
   ${CMAKE_BINARY_DIR}/embed_res.S ${CMAKE_BINARY_DIR}/embed_stock.S
