@@ -92,8 +92,9 @@ TEST_F(InstallTest, TheInstalledProgramRuns) {
 // display that does not exist, the backend itself is what says so.
 TEST_F(InstallTest, TheInstalledProgramLoadsItsSdlBackend) {
     TempDir windows;
-    const CommandResult run = runCommand("DISPLAY=:239 " + quoted(installed(kProgram)) +
-                                         " --windir=" + quoted(windows.path().string()) + " /s");
+    const CommandResult run =
+        runCommand("env -u WAYLAND_DISPLAY DISPLAY=:239 " + quoted(installed(kProgram)) +
+                   " --windir=" + quoted(windows.path().string()) + " /s");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("talmir: no display can be opened"), std::string::npos) << run.output;
 }

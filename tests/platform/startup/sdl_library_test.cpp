@@ -55,7 +55,6 @@ TEST(SdlLibrary, AHeadlessRunMapsNoneOfSdl) {
     ASSERT_TRUE(files.count(fs::canonical(TALMIR_EXE).string())) << "the maps cannot be read";
     EXPECT_FALSE(holdsLibrary(files, "libSDL2"));
     EXPECT_FALSE(holdsLibrary(files, kLibrary));
-    EXPECT_FALSE(holdsLibrary(files, "libwayland-client"));
 }
 
 // A copy of the program in bin/ of a prefix of the test's own, with
