@@ -5,7 +5,8 @@
 // lies (the kernel's /proc/self/exe, never argv[0]): in <prefix>/lib/talmir
 // when installed beside <prefix>/bin, else beside the program (the build
 // tree). Neither the environment, the working directory nor the library
-// search path has a say, so a run loads no library someone else put there.
+// search path has a say, and a library that anyone but the program's owner
+// or the superuser could have put there is refused.
 // The library calls back into the program (the clock, the trace, the screen,
 // the X presenter...): the program exports what it needs and nothing more.
 #pragma once
@@ -21,8 +22,8 @@ inline constexpr char kSdlLibraryName[] = "talmir-sdl.so";
 
 // The backend's start, from the library loaded the first time (a program that
 // links the backend in, as tests do, uses its own). A library that is missing,
-// cannot be loaded or is of another version: one line on standard error says
-// so, and the SdlStart holds no backend.
+// refused, cannot be loaded or is of another version: one line on standard
+// error says so, and the SdlStart holds no backend.
 SdlStart startSdlFromLibrary(const SdlOptions& options);
 
 }  // namespace platform::display
