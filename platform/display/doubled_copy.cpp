@@ -112,4 +112,58 @@ Rect DoubledCopy::copyArea(const gdi::Screen& screen, uint64_t* pixels, size_t w
     return changed;
 }
 
+namespace {
+
+// A screen row as two host rows, each pixel one 64-bit word in each: one
+// look-up for four host pixels.
+void writeDoubledRow(const uint8_t* source, int width, const uint64_t* pairs, uint64_t* first,
+                     uint64_t* second) {
+    for (int x = 0; x < width; ++x) {
+#if defined(__x86_64__)
+        const auto pair = static_cast<long long>(pairs[source[x]]);
+        _mm_stream_si64(reinterpret_cast<long long*>(first + x), pair);
+        _mm_stream_si64(reinterpret_cast<long long*>(second + x), pair);
+#else
+        first[x] = second[x] = pairs[source[x]];
+#endif
+    }
+}
+
+void writeEnlargedRow(const uint8_t* source, int width, int scale, const uint64_t* pairs,
+                      uint32_t* row) {
+    for (int x = 0; x < width; ++x) {
+        const auto colour = static_cast<uint32_t>(pairs[source[x]]);
+        for (int k = 0; k < scale; ++k, ++row) {
+#if defined(__x86_64__)
+            _mm_stream_si32(reinterpret_cast<int*>(row), static_cast<int>(colour));
+#else
+            *row = colour;
+#endif
+        }
+    }
+}
+
+}  // namespace
+
+void EnlargedRows::write(const gdi::Screen& screen, const Rect& area, int scale, uint32_t* dst,
+                         size_t pitch) {
+    if (!known_ || generation_ != screen.paletteGeneration()) {
+        const uint32_t* rgb = screen.paletteRgb();
+        for (int i = 0; i < 256; ++i) pairs_[i] = rgb[i] * 0x1'0000'0001ull;
+        generation_ = screen.paletteGeneration();
+        known_ = true;
+    }
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint8_t* source = screen.indexRow(y) + area.left;
+        if (scale == 2) {
+            writeDoubledRow(source, area.width(), pairs_, reinterpret_cast<uint64_t*>(dst),
+                            reinterpret_cast<uint64_t*>(dst + pitch));
+            dst += 2 * pitch;
+            continue;
+        }
+        for (int r = 0; r < scale; ++r, dst += pitch)
+            writeEnlargedRow(source, area.width(), scale, pairs_, dst);
+    }
+}
+
 }  // namespace platform::display

@@ -41,4 +41,23 @@ private:
     uint64_t pairs_[256] = {};  // each colour as two host pixels
 };
 
+// An area of a palette screen written, each pixel as scale x scale host
+// pixels, into rows that another process (the X server) copies next as they
+// are: the enlarging is done here, where it is one store a host pixel pair,
+// instead of by the server's scaling, which costs it far more per pixel.
+class EnlargedRows {
+public:
+    // Writes `area` (within the screen) into `dst`: area.height() * scale
+    // rows of area.width() * scale pixels (0x00RRGGBB), `pitch` pixels
+    // apart; at scale 2 `dst` is 8-byte aligned and `pitch` even. Written
+    // around this process's cache: RgbLookup::finishHostWrites() must
+    // follow before the rows are handed over.
+    void write(const gdi::Screen& screen, const Rect& area, int scale, uint32_t* dst, size_t pitch);
+
+private:
+    uint32_t generation_ = 0;
+    bool known_ = false;
+    uint64_t pairs_[256] = {};  // each colour as two host pixels
+};
+
 }  // namespace platform::display

@@ -2,6 +2,8 @@
 
 // Before Xlib, whose macros (TrueColor, None...) would clash with its names.
 #include "display/changed_copy.h"
+#include "display/doubled_copy.h"
+#include "gdi/rgb_lookup.h"
 #include "gdi/screen.h"
 
 #include <X11/Xlib.h>
@@ -101,22 +103,24 @@ private:
     bool drawsStraightIntoTheImage(gdi::Screen& screen);
     void clipAreas(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole);
     void stageAndPut(const gdi::Screen& screen);
+    void stage(const gdi::Screen& screen, const Rect& band, uint32_t* at);
     void putStaged(size_t offset, const Rect& band, bool last);
     void putInPlace();
+    void enlargeInTheServer();
     void blackenBeyond(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
 
     Display* display_;
     Window window_;
     int scale_;
-    size_t stagingBytes_;  // palette screen: how much of the image it writes
+    size_t stagingBytes_;  // palette screen: how much of the segment it writes
     XShmSegmentInfo shm_{};
     // The segment as this process maps it: a true-colour screen at scale 1
     // may draw into it and keep it after the presenter is gone.
     std::shared_ptr<uint32_t[]> mapping_;
     XImage* image_ = nullptr;
     GC gc_ = nullptr;
-    // Scale above 1: the server's copy of the image (a pixmap), and how it
-    // is drawn.
+    // A true-colour screen above scale 1: the server's copy of the image (a
+    // pixmap), and how it is drawn.
     Picture source_ = 0;
     Picture target_ = 0;
     Drawable putTarget_ = 0;  // where the image goes: the window or the pixmap
@@ -129,6 +133,10 @@ private:
     // costs here. At scale 1 finding costs about what it saves the server,
     // and the areas go whole.
     ChangedCopy changed_;
+    // A palette screen above scale 1 is enlarged here and put as it is: the
+    // server then copies scale x scale times the bytes, but a plain copy of
+    // a row costs it far less than its scaling of the same pixels.
+    EnlargedRows enlarged_;
     std::vector<Rect> areas_;  // reused every frame
 };
 
@@ -154,11 +162,15 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     if (!image_ || image_->bits_per_pixel != 32 || image_->byte_order != nativeOrder ||
         image_->bytes_per_line % 4 != 0)
         return false;
-    shm_.shmid =
-        shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
+    // A palette screen's staging holds at least one of its rows enlarged
+    // (scale x scale rows of the window), and a frame's areas enlarged where
+    // the segment has room.
+    const size_t pitch = static_cast<size_t>(image_->bytes_per_line);
+    const size_t enlarged = static_cast<size_t>(scale_) * scale_;
+    const size_t segment = pitch * std::max<size_t>(height, enlarged);
+    shm_.shmid = shmget(IPC_PRIVATE, segment, IPC_CREAT | 0600);
     if (shm_.shmid < 0) return false;
-    stagingBytes_ = std::clamp(stagingBytes_, static_cast<size_t>(image_->bytes_per_line),
-                               static_cast<size_t>(image_->bytes_per_line) * height);
+    stagingBytes_ = std::clamp(stagingBytes_ * enlarged, pitch * enlarged, segment);
     void* address = shmat(shm_.shmid, nullptr, 0);
     if (address == reinterpret_cast<void*>(-1)) {
         shmctl(shm_.shmid, IPC_RMID, nullptr);
@@ -272,7 +284,7 @@ void ShmPresenter::stageAndPut(const gdi::Screen& screen) {
     size_t used = 0;
     for (size_t i = 0; i < areas_.size(); ++i) {
         const Rect& a = areas_[i];
-        const size_t rowBytes = static_cast<size_t>(a.width()) * 4;
+        const size_t rowBytes = static_cast<size_t>(a.width()) * 4 * scale_ * scale_;
         for (int top = a.top; top < a.bottom;) {
             if (stagingBytes_ - used < rowBytes) {
                 XSync(display_, False);
@@ -281,12 +293,22 @@ void ShmPresenter::stageAndPut(const gdi::Screen& screen) {
             const int rows = static_cast<int>(
                 std::min<size_t>((stagingBytes_ - used) / rowBytes, a.bottom - top));
             const Rect band{a.left, top, a.right, top + rows};
-            screen.readRgbForHost(band, base + used / 4, a.width());
+            stage(screen, band, base + used / 4);
             top += rows;
             putStaged(used, band, i + 1 == areas_.size() && top == a.bottom);
             used = std::min(stagingBytes_, (used + rowBytes * rows + kLine - 1) / kLine * kLine);
         }
     }
+}
+
+// The band's rows packed, each as scale_ rows of the window.
+void ShmPresenter::stage(const gdi::Screen& screen, const Rect& band, uint32_t* at) {
+    if (scale_ == 1) {
+        screen.readRgbForHost(band, at, band.width());
+        return;
+    }
+    enlarged_.write(screen, band, scale_, at, static_cast<size_t>(band.width()) * scale_);
+    gdi::RgbLookup::finishHostWrites();
 }
 
 // The image holds the screen's pixels where the screen has them.
@@ -301,20 +323,21 @@ void ShmPresenter::putInPlace() {
     }
 }
 
-// The image's header describes the band alone, its rows packed; the server
-// finds the pixels by their offset in the segment.
+// The image's header describes the band alone, its rows packed and
+// enlarged; the server finds the pixels by their offset in the segment.
 void ShmPresenter::putStaged(size_t offset, const Rect& band, bool last) {
     char* const data = image_->data;
     const int width = image_->width;
     const int height = image_->height;
     const int pitch = image_->bytes_per_line;
+    const int n = scale_;
     image_->data = data + offset;
-    image_->width = band.width();
-    image_->height = band.height();
-    image_->bytes_per_line = band.width() * 4;
+    image_->width = band.width() * n;
+    image_->height = band.height() * n;
+    image_->bytes_per_line = band.width() * n * 4;
     if (last) awaitedSerial_ = NextRequest(display_);
-    XShmPutImage(display_, putTarget_, gc_, image_, 0, 0, band.left, band.top,
-                 static_cast<unsigned>(band.width()), static_cast<unsigned>(band.height()),
+    XShmPutImage(display_, window_, gc_, image_, 0, 0, band.left * n, band.top * n,
+                 static_cast<unsigned>(image_->width), static_cast<unsigned>(image_->height),
                  last ? True : False);
     image_->data = data;
     image_->width = width;
@@ -343,6 +366,7 @@ void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, 
         changed_.copy(screen, reinterpret_cast<uint32_t*>(image_->data), image_->bytes_per_line / 4,
                       areas, scope, areas_);
         putInPlace();
+        enlargeInTheServer();
     } else {
         waitUntilIdle();
         if (scale_ == 1)
@@ -351,14 +375,17 @@ void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, 
             changed_.findChanges(screen, areas, scope, areas_);
         stageAndPut(screen);
     }
-    if (scale_ > 1) {
-        const int n = scale_;
-        for (const Rect& a : areas_)
-            XRenderComposite(display_, PictOpSrc, source_, 0, target_, a.left * n, a.top * n, 0, 0,
-                             a.left * n, a.top * n, static_cast<unsigned>(a.width() * n),
-                             static_cast<unsigned>(a.height() * n));
-    }
     XFlush(display_);
+}
+
+// A true-colour screen's image is the screen's size: the server draws the
+// areas put into its pixmap into the window, enlarged.
+void ShmPresenter::enlargeInTheServer() {
+    const int n = scale_;
+    for (const Rect& a : areas_)
+        XRenderComposite(display_, PictOpSrc, source_, 0, target_, a.left * n, a.top * n, 0, 0,
+                         a.left * n, a.top * n, static_cast<unsigned>(a.width() * n),
+                         static_cast<unsigned>(a.height() * n));
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
-// Presenting the screen on an X server through one shared-memory image. At
-// scale 1 the changed areas go straight from it to the window; at a larger
-// scale they go to a server pixmap of the screen's size, which the server
-// draws into the window enlarged (RENDER, nearest pixel), so the program
-// writes each changed pixel once, whatever the scale.
+// Presenting the screen on an X server through one shared-memory image.
 //
 // A palette screen keeps its own pixels, and the image is only where a
 // frame's areas are translated on their way to the server: they are packed
-// one after another into its first `stagingBytes`, and what does not fit
-// (a whole repaint, for one) goes in bands, each waiting until the server
-// has read the ones before. The rest of the segment is never touched, so it
-// costs neither process memory. A true-colour screen draws into the image or
-// is compared with it, and uses it whole.
+// one after another into its first `stagingBytes` (times scale x scale
+// above scale 1, where each pixel is written as scale x scale window pixels
+// and put as it is: a plain copy of those rows costs the server far less
+// than its own scaling of the screen's pixels), and what does not fit goes
+// in bands, each waiting until the server has read the ones before. The
+// rest of the segment is never touched, so it costs neither process memory.
+//
+// A true-colour screen draws into the image or is compared with it, and
+// uses it whole: at scale 1 its areas go straight from it to the window;
+// above, to a server pixmap of the screen's size, which the server draws
+// into the window enlarged (RENDER, nearest pixel).
 //
 // Nothing waits for the server frame by frame: the last request that reads
 // the image asks for a completion event, and only a frame that finds that
@@ -47,7 +49,8 @@ public:
     // point would misplace its pixels (scale 6 from 8192 host pixels on, 7
     // from 16384, 3 and 5 past 32000).
     // About a frame of the saver's moving sprites at 1080p, with room to
-    // spare: frames then fit in one go and wait for nothing.
+    // spare: frames then fit in one go and wait for nothing. At a scale
+    // above 1 the staging holds scale x scale times this.
     static constexpr size_t kStagingBytes = size_t{2} << 20;
     static std::unique_ptr<Presenter> create(_XDisplay* display, unsigned long window,
                                              int screenWidth, int screenHeight, int scale,
