@@ -69,6 +69,51 @@ void ChangedCopy::findChanges(const gdi::Screen& screen, const std::vector<Rect>
     copy(screen, nullptr, 0, areas, scope, shown);
 }
 
+namespace {
+
+// The first of `count` indices at `row` that is not `index` (count: none),
+// eight at a time over the long runs of one colour.
+int firstOther(const uint8_t* row, int count, uint8_t index) {
+    const uint64_t same = index * 0x0101'0101'0101'0101ull;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, row + x, 8);
+        if (eight != same) break;
+    }
+    while (x < count && row[x] == index) ++x;
+    return x;
+}
+
+// One past the last index at `row` that is not `index` (`from`: none).
+int lastOther(const uint8_t* row, int from, int count, uint8_t index) {
+    const uint64_t same = index * 0x0101'0101'0101'0101ull;
+    int end = count;
+    for (; end - 8 >= from; end -= 8) {
+        uint64_t eight;
+        std::memcpy(&eight, row + end - 8, 8);
+        if (eight != same) break;
+    }
+    while (end > from && row[end - 1] == index) --end;
+    return end;
+}
+
+}  // namespace
+
+void ChangedCopy::findOtherThan(const gdi::Screen& screen, uint8_t index,
+                                std::vector<Rect>& shown) {
+    shown.clear();
+    open_ = {};
+    const int width = screen.width();
+    for (int y = 0; y < screen.height(); ++y) {
+        const uint8_t* row = screen.indexRow(y);
+        const int left = firstOther(row, width, index);
+        if (left == width) continue;
+        addShown(Rect{left, y, lastOther(row, left, width, index), y + 1}, shown);
+    }
+    if (!open_.empty()) shown.push_back(open_);
+}
+
 void ChangedCopy::copyEverything(const gdi::Screen& screen, uint32_t* pixels, int pitch,
                                  std::vector<Rect>& shown) {
     if (pixels) screen.readRgbForHost(screen.bounds(), pixels, pitch);

@@ -48,6 +48,12 @@ public:
     void findChanges(const gdi::Screen& screen, const std::vector<Rect>& areas, Scope scope,
                      std::vector<Rect>& shown);
 
+    // For a whole repaint of a palette screen that has shown it all as
+    // `index` first: `shown` covers every pixel of another index, each
+    // row's span from its first to its last such pixel, merged as changes
+    // are. Leaves the kept indices as they are.
+    void findOtherThan(const gdi::Screen& screen, uint8_t index, std::vector<Rect>& shown);
+
 private:
     void copyEverything(const gdi::Screen& screen, uint32_t* pixels, int pitch,
                         std::vector<Rect>& shown);

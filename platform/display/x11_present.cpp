@@ -102,6 +102,7 @@ private:
     void waitUntilIdle();
     bool drawsStraightIntoTheImage(gdi::Screen& screen);
     void clipAreas(const gdi::Screen& screen, const std::vector<Rect>& areas, bool whole);
+    void fillOneColour(const gdi::Screen& screen);
     void stageAndPut(const gdi::Screen& screen);
     void stage(const gdi::Screen& screen, const Rect& band, uint32_t* at);
     void putStaged(size_t offset, const Rect& band, bool last);
@@ -311,6 +312,21 @@ void ShmPresenter::stage(const gdi::Screen& screen, const Rect& band, uint32_t* 
     gdi::RgbLookup::finishHostWrites();
 }
 
+// All of a palette screen to be shown: the window is first filled with the
+// colour of the screen's corner, and only what differs from it is sent as
+// pixels. The saver starts all black: its first picture is one fill, which
+// the server does at once, instead of the whole screen through the staging
+// area in bands, each waiting for the server.
+void ShmPresenter::fillOneColour(const gdi::Screen& screen) {
+    const uint8_t index = screen.indexRow(0)[0];
+    const uint32_t colour = screen.paletteRgb()[index];
+    XSetForeground(display_, gc_, colour);
+    XFillRectangle(display_, window_, gc_, 0, 0, static_cast<unsigned>(screen.width() * scale_),
+                   static_cast<unsigned>(screen.height() * scale_));
+    XSetForeground(display_, gc_, 0);  // black beyond the screen, as set up
+    changed_.findOtherThan(screen, index, areas_);
+}
+
 // The image holds the screen's pixels where the screen has them.
 void ShmPresenter::putInPlace() {
     for (size_t i = 0; i < areas_.size(); ++i) {
@@ -373,6 +389,8 @@ void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, 
             clipAreas(screen, areas, whole);
         else
             changed_.findChanges(screen, areas, scope, areas_);
+        // Everything (whole, a new palette): most of it is one colour.
+        if (areas_.size() == 1 && areas_[0] == screen.bounds()) fillOneColour(screen);
         stageAndPut(screen);
     }
     XFlush(display_);

@@ -8,6 +8,9 @@
 // than its own scaling of the screen's pixels), and what does not fit goes
 // in bands, each waiting until the server has read the ones before. The
 // rest of the segment is never touched, so it costs neither process memory.
+// When all of the screen is to be shown (a new window, a new palette) the
+// window is first filled with one colour and only what differs from it is
+// sent as pixels.
 //
 // A true-colour screen draws into the image or is compared with it, and
 // uses it whole: at scale 1 its areas go straight from it to the window;
