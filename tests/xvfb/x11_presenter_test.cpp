@@ -276,6 +276,62 @@ TEST_F(PresenterOnX, AfterManyFramesOfMovingSpritesTheWindowShowsTheScreen) {
             }
 }
 
+// A whole repaint of a screen mostly of one colour (the saver's start is all
+// black) fills the window with the colour of the screen's corner and sends
+// only the rest as pixels: every other pixel must still show, wherever it
+// is (the first and last columns and rows, runs across groups of eight, a
+// single pixel), at every scale, and the frames after must build on it.
+TEST_F(PresenterOnX, AScreenMostlyOfOneColourShowsExactlyAfterAWholeRepaint) {
+    struct OneColourCase {
+        int scale;
+        int width;
+        int height;
+        std::vector<Rect> others;  // areas of other colours
+    };
+    const OneColourCase cases[] = {
+        {1, 37, 23, {{1, 0, 2, 1}, {36, 5, 37, 6}, {0, 22, 37, 23}, {5, 9, 21, 12}}},
+        {2, 37, 23, {{36, 0, 37, 23}, {0, 1, 1, 2}, {7, 7, 9, 8}, {30, 22, 31, 23}}},
+        {3, 53, 29, {{0, 28, 1, 29}, {52, 28, 53, 29}, {8, 3, 24, 4}, {17, 10, 18, 20}}},
+        {2, 37, 23, {}},  // nothing but the fill
+    };
+    for (const OneColourCase& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", screen " + std::to_string(c.width) +
+                     " x " + std::to_string(c.height) + ", " + std::to_string(c.others.size()) +
+                     " other areas");
+        const int windowWidth = c.width * c.scale + 5;
+        const int windowHeight = c.height * c.scale + 3;
+        Pane window(x_->get(), windowWidth, windowHeight, false);
+        Screen screen(c.width, c.height, platform::DisplayKind::Palette);
+        PALETTEENTRY* palette = screen.systemPaletteForUpdate();
+        for (int i = 0; i < 256; ++i)
+            palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                          static_cast<uint8_t>(i * 7), 0};
+        constexpr uint8_t kMost = 7;  // not black, so that the fill's colour shows
+        for (int y = 0; y < c.height; ++y) std::fill_n(screen.indexRow(y), c.width, kMost);
+        std::mt19937 random(c.scale * 13 + static_cast<int>(c.others.size()));
+        for (const Rect& r : c.others)
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    screen.indexRow(y)[x] = static_cast<uint8_t>(kMost + 1 + random() % 200);
+        auto presenter = Presenter::create(x_->get(), window.id(), c.width, c.height, c.scale);
+        ASSERT_NE(presenter, nullptr);
+        std::vector<Rect> dirty;
+        screen.takeDirty(dirty);
+        presenter->present(screen, dirty, true, windowWidth, windowHeight);
+        ASSERT_TRUE(becomesIdle(*presenter));
+        EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, c.scale), "");
+        // A frame after it: one pixel back to the fill's colour, one away.
+        screen.indexRow(c.height - 1)[0] = kMost;
+        screen.indexRow(c.height / 2)[c.width - 1] = kMost + 3;
+        screen.markDirty(Rect{0, c.height - 1, 1, c.height});
+        screen.markDirty(Rect{c.width - 1, c.height / 2, c.width, c.height / 2 + 1});
+        screen.takeDirty(dirty);
+        presenter->present(screen, dirty, false, 0, 0);
+        ASSERT_TRUE(becomesIdle(*presenter));
+        EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, c.scale), "");
+    }
+}
+
 // The window is exposed (say): the caller asks for everything again, and the
 // screen shows whole though no area changed.
 TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {
