@@ -6,8 +6,9 @@
 // sprite's speed, 20 frames a second. Each frame writes every box's bounding
 // box of its old and new place (the area the saver marks dirty) into one
 // shared-memory image of the screen's size, whole 64-byte lines with
-// streaming stores, and puts those areas; at a scale above 1 into a server
-// pixmap that the server draws into the window enlarged, as the saver does.
+// streaming stores, and puts those areas; at a scale above 1 each pixel is
+// written as scale x scale into an image of the window's size, which is put
+// as it is, as the saver does with its palette screen.
 // The last put asks for a completion, and the next frame waits for it only
 // if it has not come. Ends on SIGTERM.
 //
@@ -15,7 +16,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <X11/extensions/Xrender.h>
 #include <immintrin.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -76,9 +76,6 @@ private:
     XImage* image_ = nullptr;
     XShmSegmentInfo shm_{};
     GC gc_ = nullptr;
-    Drawable putTarget_ = 0;
-    Picture source_ = 0;
-    Picture target_ = 0;
     unsigned long awaited_ = 0;
     std::vector<Box> boxes_;
 };
@@ -99,45 +96,29 @@ bool Floor::open(int scale) {
     window_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, hostWidth, hostHeight, 0,
                             24, InputOutput, visual, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display_, window_);
-    image_ = XShmCreateImage(display_, visual, 24, ZPixmap, nullptr, &shm_, width_, height_);
+    image_ = XShmCreateImage(display_, visual, 24, ZPixmap, nullptr, &shm_, width_ * scale,
+                             height_ * scale);
     if (!image_ || image_->bits_per_pixel != 32) return false;
-    shm_.shmid = shmget(IPC_PRIVATE, size_t(image_->bytes_per_line) * height_, IPC_CREAT | 0600);
+    shm_.shmid =
+        shmget(IPC_PRIVATE, size_t(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
     shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
     shm_.readOnly = True;
     if (!XShmAttach(display_, &shm_)) return false;
     gc_ = XCreateGC(display_, window_, 0, nullptr);
-    putTarget_ = window_;
-    if (scale > 1) {
-        XRenderPictFormat* format = XRenderFindVisualFormat(display_, visual);
-        const Pixmap pixmap = XCreatePixmap(display_, window_, width_, height_, 24);
-        source_ = XRenderCreatePicture(display_, pixmap, format, 0, nullptr);
-        target_ = XRenderCreatePicture(display_, window_, format, 0, nullptr);
-        XTransform transform{};
-        transform.matrix[0][0] = transform.matrix[1][1] = (1 << 16) / scale;
-        transform.matrix[2][2] = 1 << 16;
-        XRenderSetPictureTransform(display_, source_, &transform);
-        XRenderSetPictureFilter(display_, source_, FilterNearest, nullptr, 0);
-        putTarget_ = pixmap;
-    }
     XSync(display_, False);
     shmctl(shm_.shmid, IPC_RMID, nullptr);
-    std::memset(image_->data, 0, size_t(image_->bytes_per_line) * height_);
+    std::memset(image_->data, 0, size_t(image_->bytes_per_line) * image_->height);
     for (int i = 0; i < kBoxes; ++i)
         boxes_.push_back({(i * 331) % (width_ - kBoxWidth), (i * 197) % (height_ - kBoxHeight),
                           7 + i % 5, 5 + i % 4, 0x204080u + 0x0b1703u * unsigned(i)});
     return true;
 }
 
+// `a` in window pixels.
 void Floor::put(const Area& a, bool last) {
     if (last) awaited_ = NextRequest(display_);
-    XShmPutImage(display_, putTarget_, gc_, image_, a.left, a.top, a.left, a.top,
+    XShmPutImage(display_, window_, gc_, image_, a.left, a.top, a.left, a.top,
                  unsigned(a.right - a.left), unsigned(a.bottom - a.top), last);
-    if (scale_ > 1) {
-        const int n = scale_;
-        XRenderComposite(display_, PictOpSrc, source_, 0, target_, a.left * n, a.top * n, 0, 0,
-                         a.left * n, a.top * n, unsigned((a.right - a.left) * n),
-                         unsigned((a.bottom - a.top) * n));
-    }
 }
 
 void Floor::frame() {
@@ -159,12 +140,14 @@ void Floor::frame() {
         const Area now{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
         const Area both{std::min(old.left, now.left), std::min(old.top, now.top),
                         std::max(old.right, now.right), std::max(old.bottom, now.bottom)};
-        for (int y = both.top; y < both.bottom; ++y) {
-            const bool inside = y >= now.top && y < now.bottom;
-            writeRow(pixels + size_t(y) * pitch, both.left, both.right, inside ? now.left : 0,
-                     inside ? now.right : 0, b.colour);
+        // Each pixel as n x n window pixels.
+        const int n = scale_;
+        for (int y = both.top * n; y < both.bottom * n; ++y) {
+            const bool inside = y / n >= now.top && y / n < now.bottom;
+            writeRow(pixels + size_t(y) * pitch, both.left * n, both.right * n,
+                     inside ? now.left * n : 0, inside ? now.right * n : 0, b.colour);
         }
-        areas.push_back(both);
+        areas.push_back({both.left * n, both.top * n, both.right * n, both.bottom * n});
     }
     _mm_sfence();
     for (size_t i = 0; i < areas.size(); ++i) put(areas[i], i + 1 == areas.size());
