@@ -390,7 +390,8 @@ void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, 
         else
             changed_.findChanges(screen, areas, scope, areas_);
         // Everything (whole, a new palette): most of it is one colour.
-        if (areas_.size() == 1 && areas_[0] == screen.bounds()) fillOneColour(screen);
+        if (screen.hasPalette() && areas_.size() == 1 && areas_[0] == screen.bounds())
+            fillOneColour(screen);
         stageAndPut(screen);
     }
     XFlush(display_);
