@@ -36,7 +36,8 @@
 // (DAMAGE) fails the benchmark instead of measuring an idle program.
 // TALMIR_BENCH_HACKS (names, separated by spaces) replaces the hacks' list;
 // TALMIR_BENCH_OTHER names another build of the program, whose saver cases
-// run beside this one's (other_...), to compare two builds in one run.
+// run beside this one's (other_...), to compare two builds in one run; in
+// ExecToCovered/bare and MemoryBesidePeers too (otherSaver, otherSaverModule).
 //
 // CpuUnderWayland: the running saver under a Wayland compositor (weston,
 // software rendered, its 1920 x 1080 output shown in a new Xvfb each run):
@@ -143,6 +144,7 @@ struct StartCase {
     std::string name;
     Kind kind;
     std::vector<std::string> environment = {};
+    std::string program = TALMIR_EXE;  // the saver's
 };
 
 std::vector<StartCase> startCases(bool withPeers) {
@@ -151,6 +153,11 @@ std::vector<StartCase> startCases(bool withPeers) {
     // The saver as it started before it kept the compose table between runs.
     cases.push_back({"saverParsingCompose", StartCase::Kind::Saver, {"XCOMPOSECACHE="}});
     cases.push_back({"saverModule", StartCase::Kind::SaverModule});
+    // Another build's saver beside this one's (TALMIR_BENCH_OTHER).
+    if (const char* other = std::getenv("TALMIR_BENCH_OTHER")) {
+        cases.push_back({"otherSaver", StartCase::Kind::Saver, {}, other});
+        cases.push_back({"otherSaverModule", StartCase::Kind::SaverModule, {}, other});
+    }
     for (const std::string& hack : hackNames())
         cases.push_back({"hack_" + hack, StartCase::Kind::Hack});
     return cases;
@@ -162,9 +169,9 @@ std::vector<std::string> startArguments(const StartCase& c, const std::string& w
     std::snprintf(id, sizeof id, "0x%lx", pane);
     switch (c.kind) {
         case StartCase::Kind::Saver:
-            return {TALMIR_EXE, "--windir=" + windir, "/s"};
+            return {c.program, "--windir=" + windir, "/s"};
         case StartCase::Kind::SaverModule:
-            return {TALMIR_EXE, "--windir=" + windir, "-window-id", id};
+            return {c.program, "--windir=" + windir, "-window-id", id};
         case StartCase::Kind::Hack:
             return {kHackFolder + c.name.substr(c.name.find('_') + 1), "-window-id", id};
     }

@@ -54,6 +54,7 @@ enum AtomIndex {
     kBypassCompositor,
     kWmProtocols,
     kWmDeleteWindow,
+    kCompoundText,  // for the name, which Xlib would ask for on its own
     kAtomCount
 };
 
@@ -71,6 +72,7 @@ const char* const kAtomNames[kAtomCount] = {
     "_NET_WM_BYPASS_COMPOSITOR",
     "WM_PROTOCOLS",
     "WM_DELETE_WINDOW",
+    "COMPOUND_TEXT",
 };
 
 struct Atoms {
@@ -222,9 +224,7 @@ public:
           presenter_(std::move(presenter)),
           title_(options.title),
           screenWidth_(screenWidth),
-          screenHeight_(screenHeight) {
-        if (place_ == Place::FullScreen) blank_ = makeBlankCursor(display_, window_.id);
-    }
+          screenHeight_(screenHeight) {}
     ~X11Backend() override;
     X11Backend(const X11Backend&) = delete;
     X11Backend& operator=(const X11Backend&) = delete;
@@ -260,9 +260,12 @@ private:
     std::string title_;
     int screenWidth_;
     int screenHeight_;
+    // The cursors, each made when first shown, after the window's first
+    // picture: making one loads the X library's cursor themes.
     Cursor blank_ = 0;
-    Cursor arrow_ = 0;  // made when first shown
+    Cursor arrow_ = 0;
     bool cursorVisible_ = true;
+    bool cursorPending_ = false;  // the window is yet to show the cursor as it is
     int stopSignals_ = -1;
     bool mapped_ = false;           // the window shows (from the platform's first window on)
     bool windowDestroyed_ = false;  // by another client: a new one is made
@@ -384,6 +387,7 @@ WaitOutcome X11Backend::wait(std::optional<uint32_t> deadline) {
         }
         if (windowDestroyed_) remakeWindow();
         if (wholeScreenPending_ && shown_) present(*shown_);
+        if (cursorPending_ && mapped_) applyCursor();
         if (delivered) return WaitOutcome::Ready;
         int timeout = -1;  // no timer: sleep until the host has something
         if (deadline) {
@@ -398,15 +402,18 @@ WaitOutcome X11Backend::wait(std::optional<uint32_t> deadline) {
 }
 
 void X11Backend::applyCursor() {
+    cursorPending_ = false;
     if (cursorVisible_ && !arrow_) arrow_ = XCreateFontCursor(display_, XC_left_ptr);
+    if (!cursorVisible_ && !blank_) blank_ = makeBlankCursor(display_, window_.id);
     XDefineCursor(display_, window_.id, cursorVisible_ ? arrow_ : blank_);
     XFlush(display_);
 }
 
+// Shown at the next wait, after what the program drew with it.
 void X11Backend::cursorVisibilityChanged(bool visible) {
     if (place_ == Place::HostWindow || lost()) return;
     cursorVisible_ = visible;
-    applyCursor();
+    cursorPending_ = true;
 }
 
 void X11Backend::cursorMovedByProgram(int x, int y) {
@@ -446,12 +453,10 @@ void X11Backend::remakeWindow() {
     window_.id = fresh;
     window_.width = window_.area.width;
     window_.height = window_.area.height;
-    blank_ = makeBlankCursor(display_, fresh);
-    arrow_ = 0;
     wholeScreenPending_ = true;
     input_.forgetWarps();
     input_.forgetFocus();
-    applyCursor();
+    cursorPending_ = true;  // the cursors outlive the window they were shown in
     if (!mapped_) return;
     mapped_ = false;
     windowShown();
