@@ -247,7 +247,7 @@ private:
     void handleInHostWindow(const XEvent& e);
     bool noteSize(const XEvent& e);
     bool hostWindowGone();
-    void sleep(int timeout);
+    bool sleep(int timeout);  // true when it woke before the timeout
     void applyCursor();
     void remakeWindow();
 
@@ -357,12 +357,12 @@ bool X11Backend::hostWindowGone() {
 }
 
 // One wake-up: the connection or a signal, whichever comes first.
-void X11Backend::sleep(int timeout) {
+bool X11Backend::sleep(int timeout) {
     if (place_ == Place::HostWindow && stopSignals_ < 0 &&
         (timeout < 0 || timeout > kSignalLatencyMs))
         timeout = kSignalLatencyMs;
     pollfd watched[] = {{ConnectionNumber(display_), POLLIN, 0}, {stopSignals_, POLLIN, 0}};
-    poll(watched, 2, timeout);  // a descriptor of -1 is passed over
+    return poll(watched, 2, timeout) != 0;  // a descriptor of -1 is passed over
 }
 
 // SIGTERM, a daemon's way of ending a module, asks the program to quit,
@@ -397,7 +397,10 @@ WaitOutcome X11Backend::wait(std::optional<uint32_t> deadline) {
         // Nothing may wait unsent, or read and unhandled, while the wait sleeps.
         XFlush(display_);
         if (XEventsQueued(display_, QueuedAlready)) continue;
-        sleep(timeout);
+        // A frame's timer wakes it, and nothing came: the next wait reads
+        // the connection first anyway.
+        if (!sleep(timeout) && deadline && static_cast<int32_t>(*deadline - clock().now()) <= 0)
+            return WaitOutcome::Ready;
     }
 }
 
