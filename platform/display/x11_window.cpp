@@ -188,8 +188,8 @@ WindowChange holdOnTop(Display* display, Window window, const XEvent& e) {
             break;
         case FocusOut:
             // A window manager gives the focus to a window it maps, also
-            // while the keyboard is grabbed, and SDL lets the grab go when
-            // the focus leaves. Unmapped, the window takes it back once
+            // while the keyboard is grabbed (and SDL lets its grab go when
+            // the focus leaves). Unmapped, the window takes it back once
             // mapped again.
             if (e.xfocus.mode != NotifyNormal && e.xfocus.mode != NotifyWhileGrabbed)
                 return WindowChange::Unchanged;
