@@ -519,10 +519,10 @@ bool set(const char* variable) {
 // The sdl backend's choice of display server (sdl_window.cpp's
 // displayDrivers): a Wayland compositor where one is named, an X server
 // otherwise, and an explicit SDL_VIDEODRIVER above both.
-bool onlyAnXServerIsNamed() {
-    if (set("SDL_VIDEODRIVER") && std::strcmp(std::getenv("SDL_VIDEODRIVER"), "x11") != 0)
-        return false;
-    return set("DISPLAY") && !set("WAYLAND_DISPLAY");
+bool anXServerIsChosen() {
+    if (!set("DISPLAY")) return false;
+    if (set("SDL_VIDEODRIVER")) return std::strcmp(std::getenv("SDL_VIDEODRIVER"), "x11") == 0;
+    return !set("WAYLAND_DISPLAY");
 }
 
 }  // namespace
@@ -530,7 +530,7 @@ bool onlyAnXServerIsNamed() {
 std::optional<SdlStart> startX11Backend(const SdlOptions& options) {
     if (options.windowed) return std::nullopt;
     // Module mode is on X alone, whatever else the environment names.
-    if (options.hostWindow ? !set("DISPLAY") : !onlyAnXServerIsNamed()) return std::nullopt;
+    if (options.hostWindow ? !set("DISPLAY") : !anXServerIsChosen()) return std::nullopt;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return std::nullopt;
     x11::trapErrors();
