@@ -36,8 +36,8 @@
 // (DAMAGE) fails the benchmark instead of measuring an idle program.
 // TALMIR_BENCH_HACKS (names, separated by spaces) replaces the hacks' list;
 // TALMIR_BENCH_OTHER names another build of the program, whose saver cases
-// run beside this one's (other_..., and otherSaver in ExecToCovered and
-// MemoryBesidePeers), to compare two builds in one run.
+// run beside this one's (other_...), to compare two builds in one run; in
+// ExecToCovered/bare and MemoryBesidePeers too (otherSaver, otherSaverModule).
 //
 // CpuUnderWayland: the running saver under a Wayland compositor (weston,
 // software rendered, its 1920 x 1080 output shown in a new Xvfb each run):
@@ -144,7 +144,7 @@ struct StartCase {
     std::string name;
     Kind kind;
     std::vector<std::string> environment = {};
-    std::string program = TALMIR_EXE;
+    std::string program = TALMIR_EXE;  // the saver's
 };
 
 std::vector<StartCase> startCases(bool withPeers) {
@@ -156,6 +156,9 @@ std::vector<StartCase> startCases(bool withPeers) {
     // The saver as it started before it kept the compose table between runs.
     cases.push_back({"saverParsingCompose", StartCase::Kind::Saver, {"XCOMPOSECACHE="}});
     cases.push_back({"saverModule", StartCase::Kind::SaverModule});
+    // Another build's module beside this one's (TALMIR_BENCH_OTHER).
+    if (const char* other = std::getenv("TALMIR_BENCH_OTHER"))
+        cases.push_back({"otherSaverModule", StartCase::Kind::SaverModule, {}, other});
     for (const std::string& hack : hackNames())
         cases.push_back({"hack_" + hack, StartCase::Kind::Hack});
     return cases;

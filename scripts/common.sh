@@ -6,7 +6,7 @@ TALMIR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TALMIR_BUILD=${TALMIR_BUILD:-$TALMIR_ROOT/build}
 
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libxext-dev
-                libxrender-dev libxdamage-dev libwayland-dev libpng-dev binutils-mingw-w64-i686
+                libxrender-dev libxrandr-dev libxdamage-dev libwayland-dev libpng-dev binutils-mingw-w64-i686
                 unifont googletest libgtest-dev libbenchmark-dev libxkbcommon-dev
                 libxkbcommon-x11-dev libxcb-xkb-dev
                 # Without a plugin, libdecor draws no frame: the configuration

@@ -57,4 +57,14 @@ private:
     uint32_t group_ = 0;
 };
 
+// Where a backend's layout comes from: the host's keymap, followed as the
+// user changes it.
+class KeymapSource {
+public:
+    virtual ~KeymapSource() = default;
+    // The layout as it stands now (null while none can be had): changes the
+    // host announced since the last call are taken in first.
+    virtual const KeyboardLayout* current() = 0;
+};
+
 }  // namespace platform::display

@@ -139,7 +139,7 @@ SdlStart startSdlBackend(const SdlOptions& options) {
         std::make_unique<SdlBackend>(window, place, scale, options.sink, std::move(presenter));
     backend->remakeFrom(options, width, height);
     if (!isWayland()) x11::watchSystemEvents();  // a window destroyed under the program
-    backend->readKeysWith(KeymapSource::create(window));
+    backend->readKeysWith(keymapSourceOf(window));
     return {std::move(backend), width, height, displaySession()};
 }
 

@@ -9,9 +9,6 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-// Motion events that merely report where the program put the cursor.
-constexpr size_t kMaxPendingWarps = 16;
-
 InputEvent event(Kind kind) {
     InputEvent e;
     e.kind = kind;
@@ -54,8 +51,7 @@ bool SdlInput::translate(const SDL_Event& e) {
 }
 
 void SdlInput::warpedTo(int x, int y) {
-    if (pendingWarps_.size() == kMaxPendingWarps) pendingWarps_.pop_front();
-    pendingWarps_.push_back({x, y});
+    echoes_.warpedTo(x, y);
 }
 
 // Every key makes a key message, so that every key press reaches the
@@ -98,11 +94,7 @@ bool SdlInput::handleText(const SDL_TextInputEvent& e) {
 }
 
 bool SdlInput::handleMotion(int x, int y) {
-    for (auto it = pendingWarps_.begin(); it != pendingWarps_.end(); ++it)
-        if (it->x == x && it->y == y) {
-            pendingWarps_.erase(pendingWarps_.begin(), it + 1);
-            return false;
-        }
+    if (echoes_.echoes(x, y)) return false;
     const POINT at = sink_.cursor();
     if (at.x == x && at.y == y) return false;
     InputEvent m = event(Kind::MouseMove);

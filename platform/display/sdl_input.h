@@ -4,12 +4,11 @@
 
 #include <SDL.h>
 
-#include <cstddef>
-#include <deque>
 #include <memory>
 #include <utility>
 
 #include "display/backend.h"
+#include "display/pointer_echoes.h"
 #include "display/sdl_keymap.h"
 
 namespace platform::display {
@@ -29,7 +28,7 @@ public:
     // The program put the host cursor at (x, y): the motion that reports it
     // is not the user's.
     void warpedTo(int x, int y);
-    void forgetWarps() { pendingWarps_.clear(); }
+    void forgetWarps() { echoes_.forget(); }
     // The input method is off (WINNLSEnableIME): the host composes nothing
     // and the characters come from the keys themselves.
     void takeTextFromKeys(bool fromKeys) { textFromKeys_ = fromKeys; }
@@ -46,7 +45,7 @@ private:
     int scale_;
     bool textFromKeys_ = false;
     std::unique_ptr<KeymapSource> keymap_;  // the user's keyboard layout, where it can be had
-    std::deque<SDL_Point> pendingWarps_;
+    PointerEchoes echoes_;
 };
 
 }  // namespace platform::display

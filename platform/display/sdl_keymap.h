@@ -1,5 +1,6 @@
-// Where the user's keyboard layout comes from: the X server's core keyboard
-// or the Wayland compositor's keymap, followed as the user changes it.
+// Where the user's keyboard layout comes from under SDL: the X server's core
+// keyboard (x11_keymap.h) or the Wayland compositor's keymap, followed as the
+// user changes it.
 #pragma once
 
 #include <SDL.h>
@@ -10,14 +11,7 @@
 
 namespace platform::display {
 
-class KeymapSource {
-public:
-    // Null when the window's display gives no keymap.
-    static std::unique_ptr<KeymapSource> create(SDL_Window* window);
-    virtual ~KeymapSource() = default;
-    // The layout as it stands now (null while none can be had): changes the
-    // host announced since the last call are taken in first.
-    virtual const KeyboardLayout* current() = 0;
-};
+// Null when the window's display gives no keymap.
+std::unique_ptr<KeymapSource> keymapSourceOf(SDL_Window* window);
 
 }  // namespace platform::display

@@ -31,14 +31,7 @@ std::string displaySession() {
         const char* socket = std::getenv("WAYLAND_DISPLAY");
         return std::string("wayland-") + (socket && *socket ? socket : "wayland-0");
     }
-    const char* variable = std::getenv("DISPLAY");
-    std::string name = variable ? variable : "";
-    const size_t colon = name.rfind(':');
-    if (colon != std::string::npos) {
-        const size_t dot = name.find('.', colon);
-        if (dot != std::string::npos) name.erase(dot);
-    }
-    return "x11-" + name;
+    return x11::sessionOf(std::getenv("DISPLAY"));
 }
 
 // Unless told otherwise, each platform pixel takes the host pixels the

@@ -14,6 +14,7 @@
 
 #include "display/presenter.h"
 #include "display/x11_present.h"
+#include "display/x11_window.h"
 
 namespace platform::display::x11 {
 
@@ -25,32 +26,16 @@ bool onX11(SDL_Window* window);
 // system events tell when the window is covered.
 void prepareSaverWindow(SDL_Window* window);
 
-// Sets the window's ICCCM name (WM_NAME) from the UTF-8 `title`: as
-// Latin-1 where it can be, else as compound text. SDL sets the UTF-8 one.
+// Sets the window's ICCCM name (see x11_window.h); SDL sets the UTF-8 one.
 void setWindowName(SDL_Window* window, const std::string& title);
 
-// The saver's window, just shown: takes the keyboard for it, and says on
-// standard error when the X server refuses, as it does to an untrusted
-// client, since keys typed at the saver then reach the windows behind it.
+// The keyboard grab of the saver's window, just shown (see x11_window.h).
 void checkKeyboardGrab(SDL_Window* window);
-
-// How the program holds a window of its own: the saver's full-screen window
-// stays on top with the keyboard; any other is only watched for its end.
-enum class Hold { OnTopWithTheKeyboard, WatchOnly };
-
-// What one of SDL's system events told of the window.
-enum class WindowChange {
-    Unchanged,
-    Reclaimed,  // covered, unfocused or unmapped by another client: it is taken back
-    Destroyed,  // another client destroyed it
-};
 
 // Lets SDL's system events through, which handleSystemEvent reads.
 void watchSystemEvents();
 
-// Handles one system event of SDL. Held on top, an unmapped window maps
-// itself again, and one covered or mapped again rises with the focus and the
-// keyboard.
+// Handles one system event of SDL (see x11::handleWindowEvent).
 WindowChange handleSystemEvent(SDL_Window* window, const SDL_SysWMmsg& message, Hold hold);
 
 // Before SDL_DestroyWindow on a window another client destroyed: SDL waits
@@ -62,14 +47,6 @@ void unmappedForSdl(SDL_Window* window);
 // SDL's connection to its server (-1: none).
 unsigned long windowOf(SDL_Window* window);
 int connectionOf(SDL_Window* window);
-
-// The X server's resource database (RESOURCE_MANAGER) of the display that
-// DISPLAY names; empty when there is none or no X display.
-std::string resourceDatabase();
-
-// Module mode: the window `id` names (0: the root window) when it exists on
-// the X display, else null and why.
-std::optional<unsigned long> findHostWindow(uint32_t id, std::string& why);
 
 // Asks to hear when the daemon's window changes size or must be redrawn.
 void watchHostWindow(SDL_Window* window);

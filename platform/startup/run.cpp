@@ -22,6 +22,7 @@
 #include "display/web.h"
 #else
 #include "display/backend_library.h"
+#include "display/x11_backend.h"
 #endif
 #include "gdi/screen.h"
 #include "gdi/state.h"
@@ -152,8 +153,11 @@ ScreenSize installBackend(const Config& config, const std::string& argumentText,
     options.scale = config.scale;
     options.sink = userInput();
     useComposeCache();
-    display::SdlStart sdl = display::startSdlFromLibrary(options);
-    if (!sdl.backend) throw CannotStart{};  // the library or the backend has said why
+    // On an X server the saver and its modules go by Xlib alone; the rest,
+    // and a display the X backend cannot draw on, go through SDL.
+    std::optional<display::SdlStart> x11 = display::startX11Backend(options);
+    display::SdlStart sdl = x11 ? std::move(*x11) : display::startSdlFromLibrary(options);
+    if (!sdl.backend) throw CannotStart{};  // the backend or the library has said why
     display::installBackend(std::move(sdl.backend));
     return {sdl.width, sdl.height, sdl.session};
 #endif

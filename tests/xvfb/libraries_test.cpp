@@ -1,6 +1,6 @@
 // What a run on an X server maps: configuration mode's window comes from the
-// sdl backend's shared library, with SDL; the full-screen saver, once a
-// backend of the program's own shows it, maps none of SDL.
+// sdl backend's shared library, with SDL; the full-screen saver and module
+// mode, which the X backend shows, map none of SDL.
 #include <string>
 
 #include "saver_fixture.h"
@@ -31,11 +31,20 @@ TEST_F(LibrariesOnXServer, ConfigurationModeShowsThroughTheSdlLibrary) {
     EXPECT_TRUE(holdsLibrary(files, "libSDL2"));
 }
 
-TEST_F(LibrariesOnXServer, TheFullScreenSaverMapsNoneOfSdlUnlessItsBackendIsSdl) {
+TEST_F(LibrariesOnXServer, TheFullScreenSaverMapsNoneOfSdl) {
     const std::set<std::string> files = mappedOnceShown("/s");
     ASSERT_FALSE(files.empty()) << "no window, or its maps cannot be read\n" << programOutput();
-    if (holdsLibrary(files, kSdlLibrary))
-        GTEST_SKIP() << "the full-screen saver on X still shows through the sdl backend";
+    EXPECT_FALSE(holdsLibrary(files, kSdlLibrary));
+    EXPECT_FALSE(holdsLibrary(files, "libSDL2"));
+}
+
+TEST_F(LibrariesOnXServer, ModuleModeMapsNoneOfSdl) {
+    startSaver({"--root"}, {}, {});
+    XConnection x(display());
+    ASSERT_TRUE(within(5s, [&] { return showsSprites(capture(x.get()), 10); })) << programOutput();
+    const std::set<std::string> files = mappedFiles(program_->pid());
+    ASSERT_FALSE(files.empty()) << "its maps cannot be read";
+    EXPECT_FALSE(holdsLibrary(files, kSdlLibrary));
     EXPECT_FALSE(holdsLibrary(files, "libSDL2"));
 }
 

@@ -132,6 +132,18 @@ TEST_F(ModuleMode, RootWithoutANamedWindowDrawsIntoTheRootWindow) {
     expectInputIgnoredAndCleanEndOnSigterm();
 }
 
+// The daemon resizes its window: the saver fills it again at its new size,
+// black beyond its picture, none of the window's own colour left.
+TEST_F(ModuleMode, AResizedWindowIsFilledAtItsNewSize) {
+    startSaver({"--window-id=" + paneId()}, {}, {});
+    expectAnimationIn(pane_->id());
+    XResizeWindow(x_->get(), pane_->id(), 480, 360);
+    XSync(x_->get(), False);
+    expectAnimationIn(pane_->id());
+    EXPECT_EQ(capture(x_->get(), pane_->id()).width, 480);
+    expectInputIgnoredAndCleanEndOnSigterm();
+}
+
 // A daemon's window of 32 bits a pixel, which the saver draws into through
 // SDL's own window surface rather than its presenter; 0 when the server has
 // no such visual.
