@@ -1,11 +1,10 @@
 #include "display/sdl_keymap.h"
 
 #include "display/sdl_wayland_queue.h"
+#include "display/wayland_keymap.h"
 #include "display/x11_keymap.h"
 
 #include <SDL_syswm.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -81,18 +80,10 @@ void WaylandKeymap::onCapabilities(void* data, wl_seat* seat, uint32_t capabilit
 
 void WaylandKeymap::onKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
     auto* self = static_cast<WaylandKeymap*>(data);
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
-        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (text != MAP_FAILED) {
-            if (auto layout =
-                    KeyboardLayout::fromText(std::string_view(static_cast<char*>(text), size))) {
-                self->layout_ = std::move(layout);
-                self->layout_->setGroup(self->group_);
-            }
-            munmap(text, size);
-        }
+    if (auto layout = wayland::readKeymap(format, fd, size)) {
+        self->layout_ = std::move(layout);
+        self->layout_->setGroup(self->group_);
     }
-    close(fd);
 }
 
 void WaylandKeymap::onModifiers(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t,
