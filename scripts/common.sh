@@ -9,6 +9,9 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-
                 libxrender-dev libxrandr-dev libxdamage-dev libwayland-dev libpng-dev binutils-mingw-w64-i686
                 unifont googletest libgtest-dev libbenchmark-dev libxkbcommon-dev
                 libxkbcommon-x11-dev libxcb-xkb-dev
+                # The saver's own Wayland window: xdg-shell's client code is
+                # generated at build time from the protocol's description.
+                wayland-protocols libwayland-bin
                 # Without a plugin, libdecor draws no frame: the configuration
                 # window on Wayland would have no title bar and no close button.
                 libdecor-0-plugin-1-cairo)

@@ -50,11 +50,31 @@ bool KeyboardLayout::hasKey(const char* name) const {
     return state_ && keycode(name) != XKB_KEYCODE_INVALID;
 }
 
-void KeyboardLayout::apply(const KeyModifiers& held) const {
-    const auto bit = [&](const char* modifier) -> xkb_mod_mask_t {
-        const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap_, modifier);
-        return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << index;
+uint32_t KeyboardLayout::modifierBit(const char* modifier) const {
+    const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap_, modifier);
+    return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << index;
+}
+
+bool KeyboardLayout::repeats(uint32_t keycode) const {
+    return xkb_keymap_key_repeats(keymap_, keycode) != 0;
+}
+
+HeldModifiers KeyboardLayout::modifiersOfMasks(uint32_t depressed, uint32_t latched,
+                                               uint32_t locked) const {
+    const auto in = [this](uint32_t mask, const char* modifier) {
+        return (mask & modifierBit(modifier)) != 0;
     };
+    const uint32_t held = depressed | latched;
+    HeldModifiers m;
+    m.typing = {in(held, XKB_MOD_NAME_SHIFT), in(locked, XKB_MOD_NAME_CAPS),
+                in(locked, XKB_MOD_NAME_NUM)};
+    m.ctrl = in(held, XKB_MOD_NAME_CTRL);
+    m.alt = in(held, XKB_MOD_NAME_ALT);
+    return m;
+}
+
+void KeyboardLayout::apply(const KeyModifiers& held) const {
+    const auto bit = [&](const char* modifier) { return modifierBit(modifier); };
     const xkb_mod_mask_t depressed = held.shift ? bit(XKB_MOD_NAME_SHIFT) : 0;
     const xkb_mod_mask_t locked =
         (held.capsLock ? bit(XKB_MOD_NAME_CAPS) : 0) | (held.numLock ? bit(XKB_MOD_NAME_NUM) : 0);

@@ -20,6 +20,13 @@ struct KeyModifiers {
     bool numLock = false;
 };
 
+// Every modifier a key may be pressed with.
+struct HeldModifiers {
+    KeyModifiers typing;  // the ones that choose what it types
+    bool ctrl = false;
+    bool alt = false;
+};
+
 class KeyboardLayout {
 public:
     // A keymap in the XKB text format (as a Wayland compositor sends it);
@@ -41,6 +48,12 @@ public:
     // The character (Unicode) the key types with these modifiers, 0 when it
     // types none.
     uint32_t character(const char* name, const KeyModifiers& held) const;
+    // Whether the key with this keycode repeats while it is held.
+    bool repeats(uint32_t keycode) const;
+    // The modifiers in force by the masks of this keymap's modifiers that a
+    // Wayland compositor sends: Shift, Ctrl and Alt held or latched, Caps
+    // Lock and Num Lock locked.
+    HeldModifiers modifiersOfMasks(uint32_t depressed, uint32_t latched, uint32_t locked) const;
     // The layout group in force (the user may switch between several).
     void setGroup(uint32_t group) { group_ = group; }
 
@@ -51,6 +64,7 @@ private:
     explicit KeyboardLayout(xkb_keymap* keymap);
     uint32_t keycode(const char* name) const;
     void apply(const KeyModifiers& held) const;
+    uint32_t modifierBit(const char* modifier) const;
 
     xkb_keymap* keymap_;
     xkb_state* state_;  // scratch: set to the modifiers of each question

@@ -22,6 +22,7 @@
 #include "display/web.h"
 #else
 #include "display/backend_library.h"
+#include "display/wayland_backend.h"
 #include "display/x11_backend.h"
 #endif
 #include "gdi/screen.h"
@@ -153,10 +154,15 @@ ScreenSize installBackend(const Config& config, const std::string& argumentText,
     options.scale = config.scale;
     options.sink = userInput();
     useComposeCache();
-    // On an X server the saver and its modules go by Xlib alone; the rest,
-    // and a display the X backend cannot draw on, go through SDL.
-    std::optional<display::SdlStart> x11 = display::startX11Backend(options);
-    display::SdlStart sdl = x11 ? std::move(*x11) : display::startSdlFromLibrary(options);
+    // On an X server the saver and its modules go by Xlib alone, on a Wayland
+    // compositor the saver has a window of its own; the rest, and a display
+    // neither can draw on, go through SDL.
+    std::optional<display::SdlStart> own = display::startX11Backend(options);
+    if (!own) {
+        display::SdlStart wayland = display::startWaylandSaver(options);
+        if (wayland.backend) own = std::move(wayland);
+    }
+    display::SdlStart sdl = own ? std::move(*own) : display::startSdlFromLibrary(options);
     if (!sdl.backend) throw CannotStart{};  // the backend or the library has said why
     display::installBackend(std::move(sdl.backend));
     return {sdl.width, sdl.height, sdl.session};

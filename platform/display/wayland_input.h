@@ -1,0 +1,79 @@
+// The seat of the saver's own Wayland window: its keyboard and pointer in
+// the platform's terms (InputEvent), handed to the backend's sink. Keys go
+// through the compositor's keymap (the user's layout) and repeat while held
+// as the compositor says; the pointer is hidden over the window.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "display/backend.h"
+#include "display/keyboard_layout.h"
+
+namespace platform::display::wayland {
+
+class SeatInput {
+public:
+    // Each platform pixel shows as `scale` x `scale` host pixels.
+    SeatInput(InputSink sink, int scale) : sink_(std::move(sink)), scale_(scale) {}
+    ~SeatInput();
+    SeatInput(const SeatInput&) = delete;
+    SeatInput& operator=(const SeatInput&) = delete;
+
+    // The seat's global, as the registry announces it.
+    void bindSeat(wl_registry* registry, uint32_t name, uint32_t version);
+    bool hasKeymap() const { return layout_ != nullptr; }
+
+    void useScale(int scale) { scale_ = scale; }
+
+    // True once for all the input delivered since the last call; pending
+    // says so without taking it.
+    bool takeDelivered();
+    bool pending() const { return delivered_; }
+    void deliver(const InputEvent& e);
+
+    // The tick a held key repeats at next, if one is held; repeatDue
+    // delivers the repeats due by `now`.
+    std::optional<uint32_t> nextRepeat() const;
+    void repeatDue(uint32_t now);
+
+    // The listeners' entries.
+    void capabilities(uint32_t capabilities);
+    void keymap(uint32_t format, int32_t fd, uint32_t size);
+    void focus(bool gained);
+    void key(uint32_t code, bool pressed);
+    void modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
+    void repeatInfo(int32_t rate, int32_t delay);
+    void pointerEnter(wl_pointer* pointer, uint32_t serial, wl_fixed_t x, wl_fixed_t y);
+    void motion(wl_fixed_t x, wl_fixed_t y);
+    void button(uint32_t button, bool pressed);
+    void wheel(wl_fixed_t value);
+
+private:
+    void pressKey(uint32_t code, bool repeated);
+    bool moveTo(int x, int y);
+
+    InputSink sink_;
+    int scale_;
+    bool delivered_ = false;
+    wl_seat* seat_ = nullptr;
+    wl_keyboard* keyboard_ = nullptr;
+    wl_pointer* pointer_ = nullptr;
+    std::unique_ptr<KeyboardLayout> layout_;
+    uint32_t group_ = 0;
+    HeldModifiers held_;
+    // Key repeat: as the compositor asks (rate 0: none).
+    int32_t repeatRate_ = 25;    // a second
+    int32_t repeatDelay_ = 600;  // ms
+    std::optional<uint32_t> repeatKey_;
+    uint32_t repeatAt_ = 0;
+    // The pointer, in host pixels.
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+};
+
+}  // namespace platform::display::wayland
