@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,11 @@ protected:
     // Runs the saver as a Wayland client and expects the animation over the
     // whole output, then its end on a key.
     void expectAnimationThatClosesOnAKey(const std::vector<std::string>& environment) {
+        ASSERT_NO_FATAL_FAILURE(startAndExpectAnimation(environment));
+        expectKeyCloses("a");
+    }
+
+    void startAndExpectAnimation(const std::vector<std::string>& environment) {
         program_.emplace(std::vector<std::string>{TALMIR_EXE, "--windir=" + dir_.file("windows"),
                                                   "--trace=" + dir_.file("trace.txt"), "/s"},
                          environment, dir_.file("output.txt"));
@@ -54,8 +62,17 @@ protected:
             << " pixels in colours of no frame\n"
             << programOutput() << compositor_->logs();
         // Keys reach the compositor's window, which is under the pointer.
-        EXPECT_TRUE(program_->running()) << programOutput();
-        expectKeyCloses("a");
+        ASSERT_TRUE(program_->running()) << programOutput();
+    }
+
+    // The libraries of OpenGL the saver's process has mapped.
+    std::vector<std::string> openGlLibraries() const {
+        std::vector<std::string> found;
+        const std::string maps =
+            testing_support::readFile("/proc/" + std::to_string(program_->pid()) + "/maps");
+        for (const char* library : {"libEGL", "libGL", "libLLVM", "_dri.so"})
+            if (maps.find(library) != std::string::npos) found.push_back(library);
+        return found;
     }
 
     std::unique_ptr<Compositor> compositor_;
@@ -125,24 +142,68 @@ TEST_F(UnderAWaylandCompositor, TheCompositorGoingAwayEndsTheRunAndLeavesTheSock
     }
 }
 
-// Where SDL cannot make a window for the compositor (here: no OpenGL, which
-// SDL's Wayland windows need) or there is no compositor, nothing can be
-// shown: the saver says so in one line.
-TEST_F(UnderAWaylandCompositor, WithoutAWayToPresentTheSaverSaysSoInOneLineAndExitsWithTwo) {
+// The saver's full-screen window is its own, not SDL's (whose windows there
+// are OpenGL ones): it maps no library of OpenGL, even where none could be
+// loaded, and every kind of input reaches it and closes it.
+TEST_F(UnderAWaylandCompositor, TheSaverMapsNoOpenGlAndEveryKindOfInputClosesIt) {
+    std::vector<std::string> withoutOpenGl = compositor_->clientEnvironment();
+    withoutOpenGl.push_back("SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1");
+    using Words = std::vector<std::string>;
+    const struct {
+        const char* what;
+        std::vector<Words> input;  // pressed again until the saver ends
+    } inputs[] = {
+        {"a letter", {{"key", "a"}}},
+        {"Escape", {{"key", "Escape"}}},
+        {"a key of no known place (the input layer's 148)", {{"key", "156"}}},
+        {"the pointer moved", {{"mousemove_relative", "40", "20"}}},
+        {"a click", {{"click", "1"}}},
+        {"the wheel", {{"click", "5"}}},
+    };
+    const std::vector<Window> outputs = mappedTopLevels(x_->get());
+    ASSERT_EQ(outputs.size(), 1u) << compositor_->logs();
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.what);
+        // Over the compositor's output, which has the keyboard while it has
+        // the pointer.
+        xdotool({"mousemove", "--window", std::to_string(outputs[0]), "200", "200"});
+        ASSERT_NO_FATAL_FAILURE(startAndExpectAnimation(withoutOpenGl));
+        EXPECT_EQ(openGlLibraries(), std::vector<std::string>{}) << programOutput();
+        // The pointer's first movement over the window only tells where it is;
+        // the window may come under the pointer or take the keyboard late.
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 10 && !status; ++attempt) {
+            for (const Words& words : in.input) xdotool(words);
+            status = program_->waitFor(1s);
+        }
+        ASSERT_TRUE(status) << "the saver did not close\n" << programOutput();
+        EXPECT_EQ(*status, 0) << programOutput();
+    }
+}
+
+// Where SDL cannot make a window for the compositor (configuration mode
+// without OpenGL, which SDL's Wayland windows need) or there is no
+// compositor, nothing can be shown: the program says so in one line.
+TEST_F(UnderAWaylandCompositor, WithoutAWayToPresentTheProgramSaysSoInOneLineAndExitsWithTwo) {
     testing_support::TempDir runtime;
     std::vector<std::string> withoutOpenGl = compositor_->clientEnvironment();
     withoutOpenGl.push_back("SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1");
     const struct {
         const char* name;
+        const char* argument;
         std::vector<std::string> environment;
     } cases[] = {
-        {"no OpenGL", withoutOpenGl},
-        {"no compositor",
+        {"configuration without OpenGL", "/c", withoutOpenGl},
+        {"the saver without a compositor",
+         "/s",
+         {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR=" + runtime.path().string()}},
+        {"configuration without a compositor",
+         "/c",
          {"WAYLAND_DISPLAY=no-such-socket", "XDG_RUNTIME_DIR=" + runtime.path().string()}},
     };
     for (const auto& c : cases) {
         const testing_support::RunResult r = testing_support::runProgramRaw(
-            {"--windir=" + runtime.file("windows"), "/s"}, c.environment);
+            {"--windir=" + runtime.file("windows"), c.argument}, c.environment);
         EXPECT_EQ(r.exitCode, 2) << c.name;
         EXPECT_EQ(std::count(r.standardError.begin(), r.standardError.end(), '\n'), 1)
             << c.name << ": " << r.standardError;
