@@ -305,11 +305,11 @@ void WaylandBackend::sleep(int timeout) {
 WaitOutcome WaylandBackend::wait(std::optional<uint32_t> deadline) {
     for (;;) {
         checkConnection();
-        if (input_.takeDelivered()) return WaitOutcome::Ready;
+        if (input_.handOver()) return WaitOutcome::Ready;
         if (wholeScreenPending_ && shown_ && mapped_) present(*shown_);
         const uint32_t now = clock().now();
         input_.repeatDue(now);
-        if (input_.takeDelivered()) return WaitOutcome::Ready;
+        if (input_.handOver()) return WaitOutcome::Ready;
         int timeout = -1;  // no timer: sleep until the compositor has something
         if (deadline) {
             timeout = static_cast<int32_t>(*deadline - now);

@@ -94,13 +94,23 @@ void SeatInput::bindSeat(wl_registry* registry, uint32_t name, uint32_t version)
     wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
-bool SeatInput::takeDelivered() {
-    return std::exchange(delivered_, false);
+void SeatInput::deliver(const InputEvent& e) {
+    queued_.push_back(e);
+    if (e.kind == Kind::MouseMove) queuedMove_ = std::pair{e.x, e.y};
 }
 
-void SeatInput::deliver(const InputEvent& e) {
-    sink_.deliver(e);
-    delivered_ = true;
+bool SeatInput::handOver() {
+    bool any = false;
+    bool moved = false;
+    while (!queued_.empty()) {
+        const InputEvent e = queued_.front();
+        if (e.kind == Kind::MouseMove && std::exchange(moved, true)) break;
+        queued_.pop_front();
+        sink_.deliver(e);
+        any = true;
+    }
+    if (queued_.empty()) queuedMove_.reset();
+    return any;
 }
 
 void SeatInput::capabilities(uint32_t capabilities) {
@@ -213,8 +223,9 @@ void SeatInput::motion(wl_fixed_t x, wl_fixed_t y) {
 
 // Motion to where the program's cursor already is tells it nothing.
 bool SeatInput::moveTo(int x, int y) {
-    const POINT at = sink_.cursor();
-    if (at.x == x && at.y == y) return false;
+    const POINT cursor = sink_.cursor();
+    const auto [atX, atY] = queuedMove_.value_or(std::pair<int, int>{cursor.x, cursor.y});
+    if (atX == x && atY == y) return false;
     InputEvent m = event(Kind::MouseMove);
     m.x = x;
     m.y = y;

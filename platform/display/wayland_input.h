@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,11 +31,13 @@ public:
 
     void useScale(int scale) { scale_ = scale; }
 
-    // True once for all the input delivered since the last call; pending
-    // says so without taking it.
-    bool takeDelivered();
-    bool pending() const { return delivered_; }
+    // Input is queued as it is read and handed to the sink by handOver, up
+    // to a second movement of the pointer: each of the host's movements is
+    // one for the program, which would otherwise see only where the last of
+    // those read at once went. True when it handed anything over.
     void deliver(const InputEvent& e);
+    bool handOver();
+    bool pending() const { return !queued_.empty(); }
 
     // The tick a held key repeats at next, if one is held; repeatDue
     // delivers the repeats due by `now`.
@@ -59,7 +62,8 @@ private:
 
     InputSink sink_;
     int scale_;
-    bool delivered_ = false;
+    std::deque<InputEvent> queued_;
+    std::optional<std::pair<int, int>> queuedMove_;  // where the last movement queued went
     wl_seat* seat_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     wl_pointer* pointer_ = nullptr;
