@@ -162,17 +162,19 @@ TEST_F(UnderAWaylandCompositor, TheSaverMapsNoOpenGlAndEveryKindOfInputClosesIt)
     };
     const std::vector<Window> outputs = mappedTopLevels(x_->get());
     ASSERT_EQ(outputs.size(), 1u) << compositor_->logs();
+    // Over the compositor's output, which has the keyboard while it has the
+    // pointer.
+    const Words overTheOutput = {"mousemove", "--window", std::to_string(outputs[0]), "400", "300"};
     for (const auto& in : inputs) {
         SCOPED_TRACE(in.what);
-        // Over the compositor's output, which has the keyboard while it has
-        // the pointer.
-        xdotool({"mousemove", "--window", std::to_string(outputs[0]), "200", "200"});
+        xdotool(overTheOutput);
         ASSERT_NO_FATAL_FAILURE(startAndExpectAnimation(withoutOpenGl));
         EXPECT_EQ(openGlLibraries(), std::vector<std::string>{}) << programOutput();
         // The pointer's first movement over the window only tells where it is;
         // the window may come under the pointer or take the keyboard late.
         std::optional<int> status;
         for (int attempt = 0; attempt < 10 && !status; ++attempt) {
+            if (attempt > 0) xdotool(overTheOutput);
             for (const Words& words : in.input) xdotool(words);
             status = program_->waitFor(1s);
         }
