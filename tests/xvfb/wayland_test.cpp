@@ -157,8 +157,10 @@ TEST_F(UnderAWaylandCompositor, TheSaverMapsNoOpenGlAndEveryKindOfInputClosesIt)
         {"Escape", {{"key", "Escape"}}},
         {"a key of no known place (the input layer's 148)", {{"key", "156"}}},
         {"the pointer moved", {{"mousemove_relative", "40", "20"}}},
-        {"a click", {{"click", "1"}}},
-        {"the wheel", {{"click", "5"}}},
+        // The compositor finds the window under a pointer that stands still
+        // only once it moves: a press before would go to what was there.
+        {"a click", {{"mousemove_relative", "1", "1"}, {"click", "1"}}},
+        {"the wheel", {{"mousemove_relative", "1", "1"}, {"click", "5"}}},
     };
     const std::vector<Window> outputs = mappedTopLevels(x_->get());
     ASSERT_EQ(outputs.size(), 1u) << compositor_->logs();
@@ -171,10 +173,9 @@ TEST_F(UnderAWaylandCompositor, TheSaverMapsNoOpenGlAndEveryKindOfInputClosesIt)
         ASSERT_NO_FATAL_FAILURE(startAndExpectAnimation(withoutOpenGl));
         EXPECT_EQ(openGlLibraries(), std::vector<std::string>{}) << programOutput();
         // The pointer's first movement over the window only tells where it is;
-        // the window may come under the pointer or take the keyboard late.
+        // the window may take the keyboard late.
         std::optional<int> status;
         for (int attempt = 0; attempt < 10 && !status; ++attempt) {
-            if (attempt > 0) xdotool(overTheOutput);
             for (const Words& words : in.input) xdotool(words);
             status = program_->waitFor(1s);
         }
