@@ -68,7 +68,8 @@ int chooseScale(std::optional<int> given, int rows) {
 
 class WaylandBackend final : public Backend {
 public:
-    WaylandBackend(wl_display* display, InputSink sink) : display_(display), input_(sink, 1) {}
+    WaylandBackend(wl_display* display, InputSink sink)
+        : display_(display), input_(std::move(sink), 1) {}
     ~WaylandBackend() override;
     WaylandBackend(const WaylandBackend&) = delete;
     WaylandBackend& operator=(const WaylandBackend&) = delete;
@@ -217,20 +218,19 @@ void WaylandBackend::useScale(int scale) {
     buffers_.emplace(display_, nullptr, scale, wayland::ShmBuffers::Spare::None);
 }
 
+// Every object goes before the connection closes; on a connection whose
+// compositor has gone, nothing more is sent.
 WaylandBackend::~WaylandBackend() {
-    if (!lost_) {
-        buffers_.reset();
-        if (toplevel_) xdg_toplevel_destroy(toplevel_);
-        if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
-        if (surface_) wl_surface_destroy(surface_);
-        if (wmBase_) xdg_wm_base_destroy(wmBase_);
-        if (shm_) wl_shm_destroy(shm_);
-        if (compositor_) wl_compositor_destroy(compositor_);
-        if (registry_) wl_registry_destroy(registry_);
-        wl_display_flush(display_);
-    }
-    // A display gone takes its objects with it; the connection's memory
-    // and descriptor go here either way.
+    buffers_.reset();
+    input_.drop();
+    if (toplevel_) xdg_toplevel_destroy(toplevel_);
+    if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
+    if (surface_) wl_surface_destroy(surface_);
+    if (wmBase_) xdg_wm_base_destroy(wmBase_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
+    if (!lost_) wl_display_flush(display_);
     wl_display_disconnect(display_);
 }
 

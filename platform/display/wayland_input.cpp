@@ -81,10 +81,17 @@ const wl_pointer_listener kPointerListener = {
 }  // namespace
 
 SeatInput::~SeatInput() {
-    layout_.reset();
+    drop();
+}
+
+void SeatInput::drop() {
+    repeatKey_.reset();
     if (keyboard_) wl_keyboard_destroy(keyboard_);
     if (pointer_) wl_pointer_destroy(pointer_);
     if (seat_) wl_seat_destroy(seat_);
+    keyboard_ = nullptr;
+    pointer_ = nullptr;
+    seat_ = nullptr;
 }
 
 void SeatInput::bindSeat(wl_registry* registry, uint32_t name, uint32_t version) {

@@ -25,6 +25,8 @@ public:
     SeatInput(const SeatInput&) = delete;
     SeatInput& operator=(const SeatInput&) = delete;
 
+    // The seat and its devices let go, before the connection closes.
+    void drop();
     // The seat's global, as the registry announces it.
     void bindSeat(wl_registry* registry, uint32_t name, uint32_t version);
     bool hasKeymap() const { return layout_ != nullptr; }
