@@ -162,14 +162,17 @@ TEST_F(UnderAWaylandCompositor, TheSaverMapsNoOpenGlAndEveryKindOfInputClosesIt)
         {"a click", {{"mousemove_relative", "1", "1"}, {"click", "1"}}},
         {"the wheel", {{"mousemove_relative", "1", "1"}, {"click", "5"}}},
     };
-    const std::vector<Window> outputs = mappedTopLevels(x_->get());
-    ASSERT_EQ(outputs.size(), 1u) << compositor_->logs();
-    // Over the compositor's output, which has the keyboard while it has the
-    // pointer.
-    const Words overTheOutput = {"mousemove", "--window", std::to_string(outputs[0]), "400", "300"};
     for (const auto& in : inputs) {
         SCOPED_TRACE(in.what);
-        xdotool(overTheOutput);
+        // A compositor of its own for each, which nothing closed before in
+        // (a closing window stays there a while, fading out).
+        std::string why;
+        ASSERT_TRUE(compositor_->restart(why)) << why;
+        const std::vector<Window> outputs = mappedTopLevels(x_->get());
+        ASSERT_EQ(outputs.size(), 1u) << compositor_->logs();
+        // Over the compositor's output, which has the keyboard while it has
+        // the pointer.
+        xdotool({"mousemove", "--window", std::to_string(outputs[0]), "400", "300"});
         ASSERT_NO_FATAL_FAILURE(startAndExpectAnimation(withoutOpenGl));
         EXPECT_EQ(openGlLibraries(), std::vector<std::string>{}) << programOutput();
         // The pointer's first movement over the window only tells where it is;
