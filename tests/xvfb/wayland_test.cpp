@@ -65,12 +65,13 @@ protected:
         ASSERT_TRUE(program_->running()) << programOutput();
     }
 
-    // The libraries of OpenGL the saver's process has mapped.
-    std::vector<std::string> openGlLibraries() const {
+    // The libraries of SDL and OpenGL the saver's process has mapped.
+    std::vector<std::string> sdlAndOpenGlLibraries() const {
         std::vector<std::string> found;
         const std::string maps =
             testing_support::readFile("/proc/" + std::to_string(program_->pid()) + "/maps");
-        for (const char* library : {"libEGL", "libGL", "libLLVM", "_dri.so"})
+        for (const char* library :
+             {"libSDL2", "talmir-sdl", "libEGL", "libGL", "libLLVM", "_dri.so"})
             if (maps.find(library) != std::string::npos) found.push_back(library);
         return found;
     }
@@ -143,9 +144,9 @@ TEST_F(UnderAWaylandCompositor, TheCompositorGoingAwayEndsTheRunAndLeavesTheSock
 }
 
 // The saver's full-screen window is its own, not SDL's (whose windows there
-// are OpenGL ones): it maps no library of OpenGL, even where none could be
-// loaded, and every kind of input reaches it and closes it.
-TEST_F(UnderAWaylandCompositor, TheSaverMapsNoOpenGlAndEveryKindOfInputClosesIt) {
+// are OpenGL ones): it maps no library of SDL's or OpenGL's, even where
+// OpenGL could not be loaded, and every kind of input reaches it and closes it.
+TEST_F(UnderAWaylandCompositor, TheSaverMapsNeitherSdlNorOpenGlAndEveryKindOfInputClosesIt) {
     std::vector<std::string> withoutOpenGl = compositor_->clientEnvironment();
     withoutOpenGl.push_back("SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1");
     using Words = std::vector<std::string>;
@@ -174,7 +175,7 @@ TEST_F(UnderAWaylandCompositor, TheSaverMapsNoOpenGlAndEveryKindOfInputClosesIt)
         // the pointer.
         xdotool({"mousemove", "--window", std::to_string(outputs[0]), "400", "300"});
         ASSERT_NO_FATAL_FAILURE(startAndExpectAnimation(withoutOpenGl));
-        EXPECT_EQ(openGlLibraries(), std::vector<std::string>{}) << programOutput();
+        EXPECT_EQ(sdlAndOpenGlLibraries(), std::vector<std::string>{}) << programOutput();
         // The pointer's first movement over the window only tells where it is;
         // the window may take the keyboard late.
         std::optional<int> status;
