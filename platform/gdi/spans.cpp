@@ -41,13 +41,24 @@ void invert(Surface& s, int y, int x, int count) {
     for (int i = 0; i < count; ++i) row[i] = static_cast<uint8_t>(~row[i]);
 }
 
-void copy(Surface& s, int y, int x, int count, const uint8_t* src, const Translation& t) {
-    uint8_t* row = s.indexRow(y) + x;
+// Most pictures on a palette screen are in its own colours (the identity):
+// their rows are plain copies, the test made once for the area.
+void copyArea(Surface& s, const Rect& area, const uint8_t* src, ptrdiff_t srcStep,
+              const Translation& t) {
+    const auto count = static_cast<size_t>(area.width());
+    const auto rowStep = static_cast<ptrdiff_t>(s.width());
+    uint8_t* row = s.indexRow(area.top) + area.left;
     if (t.identity) {
-        std::memcpy(row, src, static_cast<size_t>(count));
+        for (int y = area.top; y < area.bottom; ++y, row += rowStep, src += srcStep)
+            std::memcpy(row, src, count);
         return;
     }
-    for (int i = 0; i < count; ++i) row[i] = t.toIndex[src[i]];
+    for (int y = area.top; y < area.bottom; ++y, row += rowStep, src += srcStep)
+        for (size_t i = 0; i < count; ++i) row[i] = t.toIndex[src[i]];
+}
+
+void copy(Surface& s, int y, int x, int count, const uint8_t* src, const Translation& t) {
+    copyArea(s, Rect{x, y, x + count, y + 1}, src, 0, t);
 }
 
 void glyph(Surface& s, int y, int x, int count, const uint8_t* bits, int firstBit,
@@ -90,9 +101,23 @@ void copyForHost(Surface& s, int y, int x, int count, const uint8_t* src, const 
 
 }  // namespace rgb32
 
-constexpr SpanRules kIndex8{&index8::fill, &index8::invert, &index8::copy, &index8::glyph};
-constexpr SpanRules kRgb32{&rgb32::fill, &rgb32::invert, &rgb32::copy, &rgb32::glyph};
-constexpr SpanRules kRgb32Shared{&rgb32::fill, &rgb32::invert, &rgb32::copyForHost, &rgb32::glyph};
+// A format's row copy over an area, the row rule called directly: a picture
+// presented in pieces of a hundred rows and more pays no call through the
+// rules and no placement sum for each row.
+template <auto copyRow>
+void copyRowsOf(Surface& s, const Rect& area, const uint8_t* src, ptrdiff_t srcStep,
+                const Translation& t) {
+    const int count = area.width();
+    for (int y = area.top; y < area.bottom; ++y, src += srcStep)
+        copyRow(s, y, area.left, count, src, t);
+}
+
+constexpr SpanRules kIndex8{&index8::fill, &index8::invert, &index8::copy, &index8::copyArea,
+                            &index8::glyph};
+constexpr SpanRules kRgb32{&rgb32::fill, &rgb32::invert, &rgb32::copy, &copyRowsOf<rgb32::copy>,
+                           &rgb32::glyph};
+constexpr SpanRules kRgb32Shared{&rgb32::fill, &rgb32::invert, &rgb32::copyForHost,
+                                 &copyRowsOf<rgb32::copyForHost>, &rgb32::glyph};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // a span test neither bounds nor format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gdi/surface.h"
@@ -30,6 +31,11 @@ struct SpanRules {
     // Pixel x + i becomes source value src[i] through `translation`.
     void (*copy)(Surface& surface, int y, int x, int count, const uint8_t* src,
                  const Translation& translation);
+    // The copy over every row of `area` (inside the surface, not empty): the
+    // area's top row from `src`, each row below from `srcStep` bytes on
+    // (negative for a picture stored bottom-up).
+    void (*copyArea)(Surface& surface, const Rect& area, const uint8_t* src, ptrdiff_t srcStep,
+                     const Translation& translation);
     // Pixel x + i shows bit firstBit + i of `bits`, most significant bit
     // of each byte first.
     void (*glyph)(Surface& surface, int y, int x, int count, const uint8_t* bits, int firstBit,

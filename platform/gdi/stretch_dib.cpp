@@ -40,9 +40,8 @@ int supportedColourCount(const BITMAPINFOHEADER& h) {
 }
 
 void copyRows(const Target& t, const Placement& p, const Rect& piece, const Translation& tr) {
-    const int count = piece.width();
-    for (int y = piece.top; y < piece.bottom; ++y)
-        t.spans.copy(t.surface, y, piece.left, count, p.pixel(piece.left, y), tr);
+    const ptrdiff_t step = p.bottomUp ? -p.stride : p.stride;
+    t.spans.copyArea(t.surface, piece, p.pixel(piece.left, piece.top), step, tr);
 }
 
 Rect toRect(long long left, long long top, long long right, long long bottom) {
