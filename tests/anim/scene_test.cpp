@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "anim/random.h"
 #include "anim_support.h"
@@ -61,6 +62,12 @@ std::vector<Picture> FramePictures() {
     std::vector<Picture> frames;
     for (const DibImage& frame : theScene.frames) frames.emplace_back(frame);
     return frames;
+}
+
+// The colour the back buffer's table gives an index.
+uint32_t PictureRgbOf(uint8_t index) {
+    const RGBQUAD c = ColourEntry(theScene.backBuffer, index);
+    return uint32_t(c.rgbRed) << 16 | uint32_t(c.rgbGreen) << 8 | c.rgbBlue;
 }
 
 class SceneTest : public ::testing::Test {
@@ -169,6 +176,71 @@ TEST_F(SceneTest, AfterEveryFrameTheBufferHoldsTheTwelveSpritesAndTheScreenShows
             ASSERT_EQ(ScreenRgb(), PictureRgb(theScene.backBuffer))
                 << c.width << " x " << c.height << ", frame " << n;
         }
+    }
+}
+
+// Whichever way and however far the sprites move, every pixel their step
+// changed reaches the screen: solid frames (each its own index) over a buffer
+// of another index, so that any pixel of a sprite's old or new rectangle left
+// unpresented shows; all twelve make the same move from the same place, one
+// over another.
+TEST_F(SceneTest, EveryStepReachesTheScreenWhicheverWayAndHowFarTheSpritesMove) {
+    constexpr int kWidth = 320, kHeight = 240;
+    constexpr uint8_t kBackground = 5, kFirstFrame = 20;
+    // Directions: 0 right, 45 down, 90 left, 135 up, 22 / 67 / 112 / 157 the
+    // diagonals between; a move is cos or sin (tenths) times the speed.
+    const struct {
+        const char* what;
+        int x, y;
+        int16_t direction, speed;
+    } moves[] = {
+        {"right", 100, 60, 0, 9},
+        {"left", 100, 60, 90, 9},
+        {"down", 100, 60, 45, 9},
+        {"up", 100, 60, 135, 9},
+        {"down and right", 100, 60, 22, 15},
+        {"down and left", 100, 60, 67, 15},
+        {"up and left", 100, 60, 112, 15},
+        {"up and right", 100, 60, 157, 15},
+        {"less than a pixel", 100, 60, 22, 1},
+        {"farther than the sprite is wide", 100, 60, 22, 161},
+        {"over the left and top edges", -40, -50, 112, 21},
+        {"over the right and bottom edges", 260, 170, 22, 21},
+        {"off the screen and launched again", kWidth, 60, 0, 21},
+    };
+    {
+        SceneWindow scene(kWidth, kHeight);
+        std::set<uint32_t> colours;
+        for (int k = 0; k < 6; ++k) colours.insert(PictureRgbOf(kFirstFrame + k));
+        colours.insert(PictureRgbOf(kBackground));
+        ASSERT_EQ(colours.size(), 7u) << "the indices show colours of their own";
+    }
+    for (const auto& m : moves) {
+        SceneWindow scene(kWidth, kHeight);
+        for (int k = 0; k < 6; ++k)
+            MakePicture(theScene.frames[k], kSpriteWidth, kSpriteHeight,
+                        [k](int, int) { return uint8_t(kFirstFrame + k); });
+        {
+            BlockLock bits(theScene.backBuffer.bitsBlock);
+            std::memset(bits.bytes(), kBackground, DibStride(kWidth) * kHeight);
+        }
+        InvalidateRect(scene.window(), nullptr, FALSE);
+        UpdateWindow(scene.window());
+        for (int i = 0; i < kParticleCount; ++i) {
+            Particle& p = theScene.particles[i];
+            p.posX = m.x * 10;
+            p.posY = m.y * 10;
+            p.direction = m.direction;
+            p.speed = m.speed;
+        }
+        ASSERT_EQ(ScreenRgb(), PictureRgb(theScene.backBuffer)) << m.what << ": painted";
+        scene.RunFrame();
+        const Particle& moved = theScene.particles[0];
+        EXPECT_NE(PixelAt(theScene.backBuffer, std::clamp(moved.posX / 10, 0, kWidth - 1),
+                          std::clamp(moved.posY / 10, 0, kHeight - 1)),
+                  kBackground)
+            << m.what << ": a sprite stands at its new place";
+        EXPECT_EQ(ScreenRgb(), PictureRgb(theScene.backBuffer)) << m.what;
     }
 }
 
