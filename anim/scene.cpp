@@ -1,6 +1,5 @@
 #include "anim/scene.h"
 
-#include <algorithm>
 #include <new>
 
 #include "anim/compositing.h"
@@ -60,52 +59,15 @@ void MoveSprites(Scene& scene) {
         StepParticle(scene.particles[i], scene.backBuffer, scene.FrameOf(i));
 }
 
-// A rectangle of the back buffer in pixels, top-down, right and bottom
-// exclusive.
-struct Area {
-    int32_t left, top, right, bottom;
-};
-
-// The source y counts from the bottom of the bottom-up buffer.
-void PresentArea(Scene& scene, HDC dc, const Area& a) {
-    if (a.right <= a.left || a.bottom <= a.top) return;
-    const auto width = static_cast<int16_t>(a.right - a.left);
-    const auto height = static_cast<int16_t>(a.bottom - a.top);
-    const auto sourceY = static_cast<int16_t>(clientHeight - a.bottom);
-    PresentDib(scene.backBuffer, dc, static_cast<int16_t>(a.left), static_cast<int16_t>(a.top),
-               width, height, static_cast<int16_t>(a.left), sourceY, width, height);
-}
-
-// A step changes pixels only where the sprite stood and where it was drawn.
-// Where the two rectangles overlap, their union is three bands: the rows of
-// the upper one alone, the rows of both (from the leftmost column to the
-// rightmost: the two overlap there), the rows of the lower one alone; apart,
-// it is the two rectangles. So every changed pixel is presented, each once,
-// and the corners of the bounding box (the particle's dirty rectangle) that
-// neither covers are not: at 1080p a third of the boxes' pixels.
-void PresentStep(Scene& scene, HDC dc, const Particle& p) {
-    const Area before{p.lastX, p.lastY, p.lastX + kSpriteWidth, p.lastY + kSpriteHeight};
-    const int32_t x = p.posX / 10;
-    const int32_t y = p.posY / 10;
-    const Area after{x, y, x + kSpriteWidth, y + kSpriteHeight};
-    if (before.right <= after.left || after.right <= before.left || before.bottom <= after.top ||
-        after.bottom <= before.top) {
-        PresentArea(scene, dc, before);
-        PresentArea(scene, dc, after);
-        return;
-    }
-    const Area& upper = before.top <= after.top ? before : after;
-    const Area& lower = before.top <= after.top ? after : before;
-    PresentArea(scene, dc, {upper.left, upper.top, upper.right, lower.top});
-    PresentArea(scene, dc,
-                {std::min(upper.left, lower.left), lower.top, std::max(upper.right, lower.right),
-                 upper.bottom});
-    PresentArea(scene, dc, {lower.left, upper.bottom, lower.right, lower.bottom});
-}
-
-// Only what changed reaches the screen, particle by particle.
+// Only what changed reaches the screen: each particle's rectangle, as it
+// left it. The source y counts from the bottom of the bottom-up buffer.
 void PresentChanges(Scene& scene, HDC dc) {
-    for (int i = 0; i < kParticleCount; ++i) PresentStep(scene, dc, scene.particles[i]);
+    for (int i = 0; i < kParticleCount; ++i) {
+        const Particle& p = scene.particles[i];
+        auto sourceY = static_cast<int16_t>(clientHeight - p.dirtyTop - p.dirtyHeight);
+        PresentDib(scene.backBuffer, dc, p.dirtyLeft, p.dirtyTop, p.dirtyWidth, p.dirtyHeight,
+                   p.dirtyLeft, sourceY, p.dirtyWidth, p.dirtyHeight);
+    }
 }
 
 }  // namespace
