@@ -46,13 +46,19 @@ bool inTwoByTwoBlocks(const Picture& p) {
 void expectSpritesInTwoByTwoBlocks(const std::string& display, const std::string& output) {
     XConnection x(display);
     ASSERT_NE(x.get(), nullptr);
+    // A capture may land between the requests of one frame's picture (a
+    // picture put without shared memory goes in pieces, cut at any row):
+    // such a torn picture is taken again, a picture that is never in
+    // blocks fails.
     for (int frame = 0; frame < 3; ++frame) {
         Picture screen;
-        ASSERT_TRUE(within(5s, [&] {
-            screen = capture(x.get());
-            return showsSprites(screen);
-        })) << output;
-        EXPECT_TRUE(inTwoByTwoBlocks(screen)) << "platform pixels are not shown as 2 x 2";
+        ASSERT_TRUE(within(5s,
+                           [&] {
+                               screen = capture(x.get());
+                               return showsSprites(screen) && inTwoByTwoBlocks(screen);
+                           }))
+            << "platform pixels are not shown as 2 x 2\n"
+            << output;
         std::this_thread::sleep_for(120ms);
     }
 }
