@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -75,16 +76,24 @@ struct Outcome {
 
 // One WritePrivateProfileString in a child, under strace with `inject`
 // (none when empty).
-Outcome writeUnderStrace(const std::string& ini, const char* value, const std::string& inject,
-                         const std::string& logPath) {
+Outcome writeUnderStrace(const std::string& ini, const char* value, const std::string& inject) {
+    // The tracer counts each call from the moment it attaches, and so must
+    // the runs: the writer makes its own calls (closing, allowing the
+    // tracer) before the tracer starts, and then only polls until it may go.
     int go[2];
-    if (::pipe(go) != 0) return {};
+    int settled[2];
+    if (::pipe(go) != 0 || ::pipe(settled) != 0) return {};
     const pid_t writer = ::fork();
     if (writer == 0) {
         ::close(go[1]);
+        ::close(settled[0]);
         ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-        pollfd ready{go[0], POLLIN, 0};
-        while (::poll(&ready, 1, -1) < 0) {
+        ::write(settled[1], "x", 1);
+        // Polls with a short timeout, so that the tracer shows it has begun
+        // tracing by a poll it reports.
+        for (;;) {
+            pollfd ready{go[0], POLLIN, 0};
+            if (::poll(&ready, 1, 1) > 0) break;
         }
         ::getppid();
         const BOOL ok = WritePrivateProfileString("s", "k", value, ini.c_str());
@@ -92,26 +101,42 @@ Outcome writeUnderStrace(const std::string& ini, const char* value, const std::s
         ::_exit(ok ? 0 : 1);
     }
     ::close(go[0]);
+    ::close(settled[1]);
+    char byte;
+    while (::read(settled[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(settled[0]);
+    // The tracer reports on a pipe of ours, as each call happens (to a file it
+    // would hold its lines back).
+    int report[2];
+    if (::pipe(report) != 0) return {};
     std::vector<std::string> words = {testing_support::findExecutable("strace").value_or("strace"),
-                                      "-qq",
-                                      "-o",
-                                      logPath,
-                                      "-p",
-                                      std::to_string(writer)};
+                                      "-qq", "-p", std::to_string(writer)};
     if (!inject.empty()) words.insert(words.end(), {"-e", "inject=" + inject});
-    testing_support::Process tracer(words, {}, testing_support::Streams{});
-    // Waits until strace holds the writer, then lets it write.
-    const std::string status = "/proc/" + std::to_string(writer) + "/status";
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (readFile(status).find("TracerPid:\t0\n") != std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
+    testing_support::Process tracer(
+        words, {},
+        testing_support::Streams{testing_support::Streams::kOwn, testing_support::Streams::kOwn,
+                                 report[1]});
+    ::close(report[1]);
+    Outcome outcome;
+    const auto readSome = [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(report[0], buffer, sizeof buffer);
+        if (n > 0) outcome.log.append(buffer, static_cast<size_t>(n));
+        return n > 0 || (n < 0 && errno == EINTR);
+    };
+    // The writer may go on only once the tracer traces its calls: attached,
+    // but not yet tracing, it would make calls the tracer neither reports
+    // nor counts for its injection.
+    while (outcome.log.find("poll(") == std::string::npos && readSome()) {
+    }
     ::write(go[1], "x", 1);
     ::close(go[1]);
-    Outcome outcome;
+    while (readSome()) {
+    }
+    ::close(report[0]);
     ::waitpid(writer, &outcome.status, 0);
     tracer.wait();
-    outcome.log = readFile(logPath);
     return outcome;
 }
 
@@ -151,7 +176,7 @@ TEST(ProfileCrashPoints, AWriteKilledAtAnyCallLeavesTheOldFileOrTheNew) {
         };
 
         reset();
-        const Outcome plain = writeUnderStrace(ini, "new", "", dir.file("plain.log"));
+        const Outcome plain = writeUnderStrace(ini, "new", "");
         ASSERT_TRUE(WIFEXITED(plain.status) && WEXITSTATUS(plain.status) == 0) << plain.log;
         ASSERT_TRUE(readFile(file) == newBytes);
         const std::vector<Call> calls = callsOfTheWrite(plain.log);
@@ -169,8 +194,7 @@ TEST(ProfileCrashPoints, AWriteKilledAtAnyCallLeavesTheOldFileOrTheNew) {
             SCOPED_TRACE(call.name + " #" + std::to_string(call.invocation));
             reset();
             const Outcome o = writeUnderStrace(
-                ini, "new", call.name + ":signal=SIGKILL:when=" + std::to_string(call.invocation),
-                dir.file("kill.log"));
+                ini, "new", call.name + ":signal=SIGKILL:when=" + std::to_string(call.invocation));
             if (WIFSIGNALED(o.status) && WTERMSIG(o.status) == SIGKILL)
                 ++killed;
             else
