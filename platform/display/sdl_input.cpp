@@ -9,17 +9,19 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-InputEvent event(Kind kind) {
-    InputEvent e;
-    e.kind = kind;
-    return e;
+HeldKeys heldOf(Uint16 mod) {
+    return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
 }
+
+// A button carries Shift and Ctrl alone.
+HeldKeys heldWithButton() {
+    const SDL_Keymod mod = SDL_GetModState();
+    return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0};
+}
+
+constexpr ButtonCodes kButtons{SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
 
 }  // namespace
-
-void SdlInput::deliver(InputEvent::Kind kind) {
-    deliver(event(kind));
-}
 
 bool SdlInput::translate(const SDL_Event& e) {
     switch (e.type) {
@@ -39,7 +41,7 @@ bool SdlInput::translate(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             return handleText(e.text);
         case SDL_MOUSEMOTION:
-            return handleMotion(e.motion.x / scale_, e.motion.y / scale_);
+            return input_.moveTo(e.motion.x / scale_, e.motion.y / scale_);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             return handleButton(e.button);
@@ -50,29 +52,15 @@ bool SdlInput::translate(const SDL_Event& e) {
     }
 }
 
-void SdlInput::warpedTo(int x, int y) {
-    echoes_.warpedTo(x, y);
-}
-
-// Every key makes a key message, so that every key press reaches the
-// program (and closes the saver).
 bool SdlInput::handleKey(const SDL_KeyboardEvent& e) {
     const KeyboardLayout* layout = keymap_ ? keymap_->current() : nullptr;
-    InputEvent k = event(e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
-    k.vk = virtualKeyOf(e.keysym, layout);
-    k.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
-    k.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
-    k.alt = (e.keysym.mod & KMOD_ALT) != 0;
-    deliver(k);
-    // The character follows its key, as the host's text would.
-    const uint16_t typed =
-        textFromKeys_ && e.type == SDL_KEYDOWN ? characterOfKey(e.keysym, layout) : uint16_t{0};
-    if (typed) {
-        InputEvent c = event(Kind::Char);
-        c.ch = typed;
-        c.fromKey = true;
-        deliver(c);
+    const uint16_t vk = virtualKeyOf(e.keysym, layout);
+    const HeldKeys held = heldOf(e.keysym.mod);
+    if (e.type == SDL_KEYUP) {
+        input_.keyUp(vk, held);
+        return true;
     }
+    input_.keyDown(vk, held, textFromKeys_ ? characterOfKey(e.keysym, layout) : uint16_t{0});
     return true;
 }
 
@@ -85,7 +73,7 @@ bool SdlInput::handleText(const SDL_TextInputEvent& e) {
     if ((mod & KMOD_LALT) && !(mod & (KMOD_RALT | KMOD_MODE))) return false;
     bool any = false;
     for (uint16_t ch : cp932Characters(utf8ToCp932Dropping(e.text))) {
-        InputEvent c = event(Kind::Char);
+        InputEvent c = inputEvent(Kind::Char);
         c.ch = ch;
         deliver(c);
         any = true;
@@ -93,54 +81,18 @@ bool SdlInput::handleText(const SDL_TextInputEvent& e) {
     return any;
 }
 
-bool SdlInput::handleMotion(int x, int y) {
-    if (echoes_.echoes(x, y)) return false;
-    const POINT at = sink_.cursor();
-    if (at.x == x && at.y == y) return false;
-    InputEvent m = event(Kind::MouseMove);
-    m.x = x;
-    m.y = y;
-    deliver(m);
-    return true;
-}
-
 bool SdlInput::handleButton(const SDL_MouseButtonEvent& e) {
-    MouseButton button;
-    switch (e.button) {
-        case SDL_BUTTON_LEFT:
-            button = MouseButton::Left;
-            break;
-        case SDL_BUTTON_RIGHT:
-            button = MouseButton::Right;
-            break;
-        case SDL_BUTTON_MIDDLE:
-            button = MouseButton::Middle;
-            break;
-        default:
-            return false;
-    }
-    handleMotion(e.x / scale_, e.y / scale_);  // the press happens where the host cursor is
-    InputEvent b = event(e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp);
-    b.button = button;
-    const SDL_Keymod mod = SDL_GetModState();
-    b.shift = (mod & KMOD_SHIFT) != 0;
-    b.ctrl = (mod & KMOD_CTRL) != 0;
-    deliver(b);
+    const std::optional<MouseButton> button = kButtons.of(e.button);
+    if (!button) return false;
+    // The press happens where the host cursor is.
+    input_.button(*button, e.type == SDL_MOUSEBUTTONDOWN ? Press::Down : Press::Up, e.x / scale_,
+                  e.y / scale_, heldWithButton());
     return true;
 }
 
-// The platform knows no wheel. A turn of it is taken as a click of the
-// middle button, so that it closes the saver as any button does.
 bool SdlInput::handleWheel(const SDL_MouseWheelEvent& e) {
     if (e.x == 0 && e.y == 0) return false;
-    const SDL_Keymod mod = SDL_GetModState();
-    for (Kind kind : {Kind::ButtonDown, Kind::ButtonUp}) {
-        InputEvent b = event(kind);
-        b.button = MouseButton::Middle;
-        b.shift = (mod & KMOD_SHIFT) != 0;
-        b.ctrl = (mod & KMOD_CTRL) != 0;
-        deliver(b);
-    }
+    input_.wheelTurned(heldWithButton());
     return true;
 }
 

@@ -18,12 +18,6 @@ using Kind = InputEvent::Kind;
 // The seat's version whose events the listeners below know.
 constexpr uint32_t kSeatVersion = 5;
 
-InputEvent event(Kind kind) {
-    InputEvent e;
-    e.kind = kind;
-    return e;
-}
-
 SeatInput* self(void* data) {
     return static_cast<SeatInput*>(data);
 }
@@ -78,7 +72,14 @@ const wl_pointer_listener kPointerListener = {
     onPointerEnter, onPointerLeave, onMotion,   onButton,       onAxis,
     onFrame,        onAxisSource,   onAxisStop, onAxisDiscrete, nullptr};
 
+constexpr ButtonCodes kButtons{BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
+
 }  // namespace
+
+SeatInput::SeatInput(InputSink sink, int scale)
+    : sink_(std::move(sink)),
+      input_([this](const InputEvent& e) { deliver(e); }, [this] { return cursorAfterQueue(); }),
+      scale_(scale) {}
 
 SeatInput::~SeatInput() {
     drop();
@@ -150,7 +151,7 @@ void SeatInput::keymap(uint32_t format, int32_t fd, uint32_t size) {
 // The keyboard's focus is the window's: the compositor gave it or took it.
 void SeatInput::focus(bool gained) {
     repeatKey_.reset();
-    deliver(event(gained ? Kind::FocusGained : Kind::FocusLost));
+    deliver(inputEvent(gained ? Kind::FocusGained : Kind::FocusLost));
 }
 
 void SeatInput::modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
@@ -169,19 +170,10 @@ void SeatInput::repeatInfo(int32_t rate, int32_t delay) {
 // Every key makes a key message, so that every key press reaches the
 // program (and closes the saver); the character it types follows it.
 void SeatInput::pressKey(uint32_t code, bool repeated) {
-    InputEvent k = event(Kind::KeyDown);
-    k.vk = virtualKeyOfEvdevKey(code, layout_.get());
-    k.shift = held_.typing.shift;
-    k.ctrl = held_.ctrl;
-    k.alt = held_.alt;
-    deliver(k);
+    const HeldKeys held{held_.typing.shift, held_.ctrl, held_.alt};
     const auto command = held_.ctrl || held_.alt ? CommandModifier::Held : CommandModifier::None;
-    if (const uint16_t typed = characterOfEvdevKey(code, held_.typing, command, layout_.get())) {
-        InputEvent c = event(Kind::Char);
-        c.ch = typed;
-        c.fromKey = true;
-        deliver(c);
-    }
+    input_.keyDown(virtualKeyOfEvdevKey(code, layout_.get()), held,
+                   characterOfEvdevKey(code, held_.typing, command, layout_.get()));
     if (repeated) return;
     const bool repeats = repeatRate_ > 0 && layout_ && layout_->repeats(code + kXKeycodeOffset);
     if (repeats) {
@@ -198,9 +190,7 @@ void SeatInput::key(uint32_t code, bool pressed) {
         return;
     }
     if (repeatKey_ == code) repeatKey_.reset();
-    InputEvent k = event(Kind::KeyUp);
-    k.vk = virtualKeyOfEvdevKey(code, layout_.get());
-    deliver(k);
+    input_.keyUp(virtualKeyOfEvdevKey(code, layout_.get()), HeldKeys{});
 }
 
 std::optional<uint32_t> SeatInput::nextRepeat() const {
@@ -225,55 +215,26 @@ void SeatInput::pointerEnter(wl_pointer* pointer, uint32_t serial, wl_fixed_t x,
 void SeatInput::motion(wl_fixed_t x, wl_fixed_t y) {
     pointerX_ = wl_fixed_to_int(x);
     pointerY_ = wl_fixed_to_int(y);
-    moveTo(pointerX_ / scale_, pointerY_ / scale_);
+    input_.moveTo(pointerX_ / scale_, pointerY_ / scale_);
 }
 
-// Motion to where the program's cursor already is tells it nothing.
-bool SeatInput::moveTo(int x, int y) {
-    const POINT cursor = sink_.cursor();
-    const auto [atX, atY] = queuedMove_.value_or(std::pair<int, int>{cursor.x, cursor.y});
-    if (atX == x && atY == y) return false;
-    InputEvent m = event(Kind::MouseMove);
-    m.x = x;
-    m.y = y;
-    deliver(m);
-    return true;
+// The queue's last movement, else the cursor as the program has it.
+POINT SeatInput::cursorAfterQueue() const {
+    if (!queuedMove_) return sink_.cursor();
+    return POINT{static_cast<int16_t>(queuedMove_->first),
+                 static_cast<int16_t>(queuedMove_->second)};
 }
 
 void SeatInput::button(uint32_t code, bool pressed) {
-    MouseButton button;
-    switch (code) {
-        case BTN_LEFT:
-            button = MouseButton::Left;
-            break;
-        case BTN_RIGHT:
-            button = MouseButton::Right;
-            break;
-        case BTN_MIDDLE:
-            button = MouseButton::Middle;
-            break;
-        default:
-            return;
-    }
-    moveTo(pointerX_ / scale_, pointerY_ / scale_);  // the press happens where the pointer is
-    InputEvent b = event(pressed ? Kind::ButtonDown : Kind::ButtonUp);
-    b.button = button;
-    b.shift = held_.typing.shift;
-    b.ctrl = held_.ctrl;
-    deliver(b);
+    const std::optional<MouseButton> button = kButtons.of(code);
+    if (!button) return;
+    // The press happens where the pointer is.
+    input_.button(*button, pressed ? Press::Down : Press::Up, pointerX_ / scale_,
+                  pointerY_ / scale_, heldWithButton());
 }
 
-// The platform knows no wheel. A turn of it is taken as a click of the
-// middle button, so that it closes the saver as any button does.
 void SeatInput::wheel(wl_fixed_t value) {
-    if (value == 0) return;
-    for (Kind kind : {Kind::ButtonDown, Kind::ButtonUp}) {
-        InputEvent b = event(kind);
-        b.button = MouseButton::Middle;
-        b.shift = held_.typing.shift;
-        b.ctrl = held_.ctrl;
-        deliver(b);
-    }
+    if (value != 0) input_.wheelTurned(heldWithButton());
 }
 
 }  // namespace platform::display::wayland

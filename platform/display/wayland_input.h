@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "display/backend.h"
+#include "display/host_input.h"
 #include "display/keyboard_layout.h"
 
 namespace platform::display::wayland {
@@ -20,7 +21,7 @@ namespace platform::display::wayland {
 class SeatInput {
 public:
     // Each platform pixel shows as `scale` x `scale` host pixels.
-    SeatInput(InputSink sink, int scale) : sink_(std::move(sink)), scale_(scale) {}
+    SeatInput(InputSink sink, int scale);
     ~SeatInput();
     SeatInput(const SeatInput&) = delete;
     SeatInput& operator=(const SeatInput&) = delete;
@@ -60,9 +61,12 @@ public:
 
 private:
     void pressKey(uint32_t code, bool repeated);
-    bool moveTo(int x, int y);
+    // Where the program's cursor will be once the queued input reaches it.
+    POINT cursorAfterQueue() const;
+    HeldKeys heldWithButton() const { return {held_.typing.shift, held_.ctrl}; }
 
     InputSink sink_;
+    HostInput input_;
     int scale_;
     std::deque<InputEvent> queued_;
     std::optional<std::pair<int, int>> queuedMove_;  // where the last movement queued went

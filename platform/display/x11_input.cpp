@@ -28,15 +28,11 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
-InputEvent event(Kind kind) {
-    InputEvent e;
-    e.kind = kind;
-    return e;
-}
-
 // The wheel's buttons: up, down, left, right.
 constexpr unsigned kFirstWheelButton = 4;
 constexpr unsigned kLastWheelButton = 7;
+
+constexpr ButtonCodes kButtons{Button1, Button2, Button3};
 
 }  // namespace
 
@@ -49,7 +45,7 @@ bool X11Input::translate(XEvent& e) {
         case ButtonRelease:
             return handleButton(e);
         case MotionNotify:
-            return handleMotion(e.xmotion.x / scale_, e.xmotion.y / scale_);
+            return input_.moveTo(e.xmotion.x / scale_, e.xmotion.y / scale_);
         case FocusIn:
         case FocusOut:
             return handleFocus(e);
@@ -82,73 +78,34 @@ bool X11Input::handleKey(XEvent& e) {
         Bool supported = False;
         XkbSetDetectableAutoRepeat(e.xkey.display, True, &supported);
     }
-    InputEvent k = event(press ? Kind::KeyDown : Kind::KeyUp);
-    k.vk = virtualKeyOfEvdevKey(code, current);
-    k.shift = (state & ShiftMask) != 0;
-    k.ctrl = (state & ControlMask) != 0;
-    k.alt = (state & Mod1Mask) != 0;
-    deliver(k);
-    if (!press) return true;
-    const KeyModifiers held{k.shift, (state & LockMask) != 0, (state & Mod2Mask) != 0};
-    if (const uint16_t ch = characterOfEvdevKey(code, held, commandOf(k.ctrl || k.alt), current)) {
-        InputEvent c = event(Kind::Char);
-        c.ch = ch;
-        c.fromKey = true;
-        deliver(c);
+    const uint16_t vk = virtualKeyOfEvdevKey(code, current);
+    const HeldKeys held{(state & ShiftMask) != 0, (state & ControlMask) != 0,
+                        (state & Mod1Mask) != 0};
+    if (!press) {
+        input_.keyUp(vk, held);
+        return true;
     }
+    const KeyModifiers typing{held.shift, (state & LockMask) != 0, (state & Mod2Mask) != 0};
+    input_.keyDown(vk, held,
+                   characterOfEvdevKey(code, typing, commandOf(held.ctrl || held.alt), current));
     return true;
 }
 
-bool X11Input::handleMotion(int x, int y) {
-    if (echoes_.echoes(x, y)) return false;
-    const POINT at = sink_.cursor();
-    if (at.x == x && at.y == y) return false;
-    InputEvent m = event(Kind::MouseMove);
-    m.x = x;
-    m.y = y;
-    deliver(m);
-    return true;
-}
-
-// The platform knows no wheel: a turn of it is taken as a click of the
-// middle button, so that it closes the saver as any button does. Other
-// buttons (back, forward) make nothing.
+// A turn of the wheel is a click of the middle button; other buttons (back,
+// forward) make nothing.
 bool X11Input::handleButton(const XEvent& e) {
     const XButtonEvent& b = e.xbutton;
     const bool press = e.type == ButtonPress;
-    const bool shift = (b.state & ShiftMask) != 0;
-    const bool ctrl = (b.state & ControlMask) != 0;
+    const HeldKeys held{(b.state & ShiftMask) != 0, (b.state & ControlMask) != 0};
     if (b.button >= kFirstWheelButton && b.button <= kLastWheelButton) {
         if (!press) return false;
-        for (Kind kind : {Kind::ButtonDown, Kind::ButtonUp}) {
-            InputEvent click = event(kind);
-            click.button = MouseButton::Middle;
-            click.shift = shift;
-            click.ctrl = ctrl;
-            deliver(click);
-        }
+        input_.wheelTurned(held);
         return true;
     }
-    MouseButton button;
-    switch (b.button) {
-        case Button1:
-            button = MouseButton::Left;
-            break;
-        case Button2:
-            button = MouseButton::Middle;
-            break;
-        case Button3:
-            button = MouseButton::Right;
-            break;
-        default:
-            return false;
-    }
-    handleMotion(b.x / scale_, b.y / scale_);  // the press happens where the host cursor is
-    InputEvent out = event(press ? Kind::ButtonDown : Kind::ButtonUp);
-    out.button = button;
-    out.shift = shift;
-    out.ctrl = ctrl;
-    deliver(out);
+    const std::optional<MouseButton> button = kButtons.of(b.button);
+    if (!button) return false;
+    // The press happens where the host cursor is.
+    input_.button(*button, press ? Press::Down : Press::Up, b.x / scale_, b.y / scale_, held);
     return true;
 }
 
@@ -162,7 +119,7 @@ bool X11Input::handleFocus(const XEvent& e) {
     const bool in = e.type == FocusIn;
     if (in == focused_) return false;
     focused_ = in;
-    deliver(event(in ? Kind::FocusGained : Kind::FocusLost));
+    input_.deliver(in ? Kind::FocusGained : Kind::FocusLost);
     return true;
 }
 

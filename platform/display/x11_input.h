@@ -7,8 +7,8 @@
 #include <string>
 
 #include "display/backend.h"
+#include "display/host_input.h"
 #include "display/keyboard_layout.h"
-#include "display/pointer_echoes.h"
 
 union _XEvent;
 
@@ -18,33 +18,31 @@ class X11Input {
 public:
     // Each platform pixel shows as `scale` x `scale` host pixels; the user's
     // layout is read from the display named `display` at the first key.
-    X11Input(InputSink sink, int scale, std::string display)
-        : sink_(std::move(sink)), scale_(scale), display_(std::move(display)) {}
+    X11Input(const InputSink& sink, int scale, std::string display)
+        : input_(sink), scale_(scale), display_(std::move(display)) {}
 
     // Delivers what a key, button, motion or focus event says; true when it
     // gave the program input. Other events are passed over.
     bool translate(_XEvent& e);
-    void deliver(const InputEvent& e) { sink_.deliver(e); }
+    void deliver(const InputEvent& e) { input_.deliver(e); }
 
     // The program put the host cursor at (x, y): the motion that reports it
     // is not the user's.
-    void warpedTo(int x, int y) { echoes_.warpedTo(x, y); }
-    void forgetWarps() { echoes_.forget(); }
+    void warpedTo(int x, int y) { input_.warpedTo(x, y); }
+    void forgetWarps() { input_.forgetWarps(); }
     // A new window: its focus is yet to come.
     void forgetFocus() { focused_ = false; }
 
 private:
     bool handleKey(_XEvent& e);
     bool handleButton(const _XEvent& e);
-    bool handleMotion(int x, int y);
     bool handleFocus(const _XEvent& e);
     const KeyboardLayout* layout();
 
-    InputSink sink_;
+    HostInput input_;
     int scale_;
     std::string display_;
     bool focused_ = false;
-    PointerEchoes echoes_;
     // The user's keyboard layout: looked for at the first key, which the
     // start of the run then does not wait for.
     bool keymapTried_ = false;
