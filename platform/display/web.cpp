@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/utf8.h"
 #include "display/characters.h"
+#include "display/host_input.h"
 #include "display/key_places.h"
 #include "gdi/screen.h"
 
@@ -55,15 +56,30 @@ struct PageFields {
 
 constexpr int32_t kShift = 1, kCtrl = 2, kAlt = 4;
 
-InputEvent event(Kind kind) {
-    InputEvent e;
-    e.kind = kind;
-    return e;
+HeldKeys heldOf(int32_t modifiers) {
+    return {(modifiers & kShift) != 0, (modifiers & kCtrl) != 0, (modifiers & kAlt) != 0};
+}
+
+// A button carries Shift and Ctrl alone.
+HeldKeys heldWithButton(int32_t modifiers) {
+    return {(modifiers & kShift) != 0, (modifiers & kCtrl) != 0};
+}
+
+// The page numbers the buttons from the left one.
+constexpr ButtonCodes kButtons{0, 1, 2};
+
+// The code page 932 character of a code point the page reports, or 0 where
+// it has none: nothing beyond the basic plane has a code page 932 form.
+uint16_t characterOf(int32_t codePoint) {
+    if (codePoint <= 0 || codePoint > 0xFFFF) return 0;
+    const std::vector<uint16_t> characters =
+        cp932Characters(utf8ToCp932Dropping(utf8Of(static_cast<char32_t>(codePoint))));
+    return characters.empty() ? 0 : characters.front();
 }
 
 class WebBackend : public Backend {
 public:
-    explicit WebBackend(InputSink sink) : sink_(std::move(sink)) {}
+    explicit WebBackend(InputSink sink) : sink_(std::move(sink)), input_(sink_) {}
 
     void present(gdi::Screen& screen) override;
     WaitOutcome wait(std::optional<uint32_t> deadline) override;
@@ -74,14 +90,18 @@ public:
 private:
     bool handle(PageEvent kind, const PageFields& f);  // true when it gave the program input
     bool handleKey(PageEvent kind, const PageFields& f);
-    bool handleCharacter(int32_t codePoint, bool fromKey);
+    bool handleText(int32_t codePoint);
+    uint16_t typedByKey(int32_t codePoint) const;
+    int platformX(int x) const { return x + offsetX_; }
+    int platformY(int y) const { return y + offsetY_; }
+    void pointerAt(int x, int y);
     bool handleMove(int x, int y);
     bool handleButton(PageEvent kind, const PageFields& f);
     bool handleWheel(const PageFields& f);
     bool endAsAKeyWould();
-    void deliver(const InputEvent& e) { sink_.deliver(e); }
 
     InputSink sink_;
+    HostInput input_;
     gdi::Screen* shown_ = nullptr;
     bool wholeScreenPending_ = true;
     bool textFromKeys_ = false;
@@ -113,41 +133,40 @@ void WebBackend::present(gdi::Screen& screen) {
     }
 }
 
-bool WebBackend::handleCharacter(int32_t codePoint, bool fromKey) {
-    // With the input method off only the keys' own printable ASCII is typed.
-    if (codePoint <= 0 || (textFromKeys_ && (codePoint < 0x20 || codePoint > 0x7E))) return false;
-    if (textFromKeys_ && !fromKey) return false;
-    // Nothing beyond the basic plane has a code page 932 form.
-    if (codePoint > 0xFFFF) return false;
-    const std::string utf8 = utf8Of(static_cast<char32_t>(codePoint));
-    bool any = false;
-    for (uint16_t ch : cp932Characters(utf8ToCp932Dropping(utf8))) {
-        InputEvent e = event(Kind::Char);
-        e.ch = ch;
-        e.fromKey = fromKey;
-        deliver(e);
-        any = true;
-    }
-    return any;
-}
-
-// Every key makes a key message, so that every key press reaches the
-// program (and closes the saver): one at a place the page's table has no
-// code for (0) gets VK_UNASSIGNED.
-bool WebBackend::handleKey(PageEvent kind, const PageFields& f) {
-    InputEvent k = event(kind == PageEvent::KeyDown ? Kind::KeyDown : Kind::KeyUp);
-    k.vk = f.vk != 0 ? static_cast<uint16_t>(f.vk) : static_cast<uint16_t>(VK_UNASSIGNED);
-    k.shift = (f.modifiers & kShift) != 0;
-    k.ctrl = (f.modifiers & kCtrl) != 0;
-    k.alt = (f.modifiers & kAlt) != 0;
-    deliver(k);
-    // The character follows its key, as the host's text would.
-    if (kind == PageEvent::KeyDown && !(f.modifiers & (kCtrl | kAlt)))
-        handleCharacter(f.character, true);
+bool WebBackend::handleText(int32_t codePoint) {
+    // With the input method off only the keys type.
+    if (textFromKeys_) return false;
+    const uint16_t ch = characterOf(codePoint);
+    if (!ch) return false;
+    InputEvent e = inputEvent(Kind::Char);
+    e.ch = ch;
+    input_.deliver(e);
     return true;
 }
 
-bool WebBackend::handleMove(int x, int y) {
+// With the input method off only the keys' own printable ASCII is typed.
+uint16_t WebBackend::typedByKey(int32_t codePoint) const {
+    if (textFromKeys_ && (codePoint < 0x20 || codePoint > 0x7E)) return 0;
+    return characterOf(codePoint);
+}
+
+// A key at a place the page's table has no code for (0) gets VK_UNASSIGNED;
+// Ctrl or Alt held make a key a command, which types nothing.
+bool WebBackend::handleKey(PageEvent kind, const PageFields& f) {
+    const uint16_t vk =
+        f.vk != 0 ? static_cast<uint16_t>(f.vk) : static_cast<uint16_t>(VK_UNASSIGNED);
+    const HeldKeys held = heldOf(f.modifiers);
+    if (kind == PageEvent::KeyUp) {
+        input_.keyUp(vk, held);
+        return true;
+    }
+    const bool command = (f.modifiers & (kCtrl | kAlt)) != 0;
+    input_.keyDown(vk, held, command ? uint16_t{0} : typedByKey(f.character));
+    return true;
+}
+
+// Where the pointer's moves count from.
+void WebBackend::pointerAt(int x, int y) {
     if (!lastHost_) {
         // The page learns where the pointer is only when it moves: the first
         // position is where the cursor already is, not a jump to it.
@@ -156,15 +175,11 @@ bool WebBackend::handleMove(int x, int y) {
         offsetY_ = at.y - y;
     }
     lastHost_ = POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    const int toX = x + offsetX_;
-    const int toY = y + offsetY_;
-    const POINT at = sink_.cursor();
-    if (at.x == toX && at.y == toY) return false;
-    InputEvent m = event(Kind::MouseMove);
-    m.x = toX;
-    m.y = toY;
-    deliver(m);
-    return true;
+}
+
+bool WebBackend::handleMove(int x, int y) {
+    pointerAt(x, y);
+    return input_.moveTo(platformX(x), platformY(y));
 }
 
 void WebBackend::cursorMovedByProgram(int x, int y) {
@@ -174,40 +189,25 @@ void WebBackend::cursorMovedByProgram(int x, int y) {
 }
 
 bool WebBackend::handleButton(PageEvent kind, const PageFields& f) {
-    static constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle,
-                                               MouseButton::Right};
-    if (f.button < 0 || f.button > 2) return false;
-    handleMove(f.x, f.y);  // the press happens where the pointer is
-    InputEvent b = event(kind == PageEvent::ButtonDown ? Kind::ButtonDown : Kind::ButtonUp);
-    b.button = kButtons[f.button];
-    b.shift = (f.modifiers & kShift) != 0;
-    b.ctrl = (f.modifiers & kCtrl) != 0;
-    deliver(b);
+    const std::optional<MouseButton> button = kButtons.of(static_cast<uint32_t>(f.button));
+    if (!button) return false;
+    // The press happens where the pointer is.
+    pointerAt(f.x, f.y);
+    input_.button(*button, kind == PageEvent::ButtonDown ? Press::Down : Press::Up, platformX(f.x),
+                  platformY(f.y), heldWithButton(f.modifiers));
     return true;
 }
 
-// The platform knows no wheel. A turn of it is taken as a click of the
-// middle button, so that it closes the saver as any button does.
 bool WebBackend::handleWheel(const PageFields& f) {
-    for (Kind kind : {Kind::ButtonDown, Kind::ButtonUp}) {
-        InputEvent b = event(kind);
-        b.button = MouseButton::Middle;
-        b.shift = (f.modifiers & kShift) != 0;
-        b.ctrl = (f.modifiers & kCtrl) != 0;
-        deliver(b);
-    }
+    input_.wheelTurned(heldWithButton(f.modifiers));
     return true;
 }
 
 // Leaving the full screen is the user's doing, as a key would be: a Shift
 // key, which types nothing into a prompt that the saver may show next.
 bool WebBackend::endAsAKeyWould() {
-    for (Kind kind : {Kind::KeyDown, Kind::KeyUp}) {
-        InputEvent k = event(kind);
-        k.vk = VK_SHIFT;
-        k.shift = kind == Kind::KeyDown;
-        deliver(k);
-    }
+    input_.keyDown(VK_SHIFT, HeldKeys{.shift = true}, 0);
+    input_.keyUp(VK_SHIFT, HeldKeys{});
     return true;
 }
 
@@ -217,7 +217,7 @@ bool WebBackend::handle(PageEvent kind, const PageFields& f) {
         case PageEvent::KeyUp:
             return handleKey(kind, f);
         case PageEvent::Text:
-            return handleCharacter(f.character, false);
+            return handleText(f.character);
         case PageEvent::Move:
             return handleMove(f.x, f.y);
         case PageEvent::ButtonDown:
@@ -226,10 +226,10 @@ bool WebBackend::handle(PageEvent kind, const PageFields& f) {
         case PageEvent::Wheel:
             return handleWheel(f);
         case PageEvent::FocusLost:
-            deliver(event(Kind::FocusLost));
+            input_.deliver(Kind::FocusLost);
             return true;
         case PageEvent::FocusGained:
-            deliver(event(Kind::FocusGained));
+            input_.deliver(Kind::FocusGained);
             return true;
         case PageEvent::LeftFullScreen:
             return endAsAKeyWould();
