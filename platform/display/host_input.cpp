@@ -14,21 +14,21 @@ InputEvent buttonEvent(Kind kind, MouseButton button, HeldKeys held) {
     return b;
 }
 
-InputEvent keyEvent(Kind kind, uint16_t vk, HeldKeys held) {
-    InputEvent k = inputEvent(kind);
-    k.vk = vk;
-    k.shift = held.shift;
-    k.ctrl = held.ctrl;
-    k.alt = held.alt;
-    return k;
-}
-
 }  // namespace
 
 InputEvent inputEvent(InputEvent::Kind kind) {
     InputEvent e;
     e.kind = kind;
     return e;
+}
+
+InputEvent keyEvent(InputEvent::Kind kind, uint16_t vk, HeldKeys held) {
+    InputEvent k = inputEvent(kind);
+    k.vk = vk;
+    k.shift = held.shift;
+    k.ctrl = held.ctrl;
+    k.alt = held.alt;
+    return k;
 }
 
 std::optional<MouseButton> ButtonCodes::of(uint32_t code) const {

@@ -15,14 +15,16 @@
 
 namespace platform::display {
 
-InputEvent inputEvent(InputEvent::Kind kind);
-
 // The modifiers held with a key or a button (a button carries no Alt).
 struct HeldKeys {
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
 };
+
+InputEvent inputEvent(InputEvent::Kind kind);
+// A KeyDown or KeyUp of `vk` with the modifiers `held`.
+InputEvent keyEvent(InputEvent::Kind kind, uint16_t vk, HeldKeys held);
 
 enum class Press { Down, Up };
 

@@ -5,6 +5,7 @@
 
 #include "core/cp932.h"
 #include "display/characters.h"
+#include "display/host_input.h"
 #include "platform.h"
 
 namespace platform::display {
@@ -55,12 +56,6 @@ std::optional<Number> parseNumber(std::string_view word, int base = 10) {
     return value;
 }
 
-InputEvent event(Kind kind) {
-    InputEvent e;
-    e.kind = kind;
-    return e;
-}
-
 int16_t coordinate(std::string_view word) {
     const auto value = parseNumber<int16_t>(word);
     if (!value) throw LineError{"bad coordinate " + quoted(word)};
@@ -103,27 +98,12 @@ std::optional<uint16_t> keyCode(std::string_view word) {
     return std::nullopt;
 }
 
-struct Modifiers {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-};
-
-InputEvent keyEvent(Kind kind, uint16_t vk, const Modifiers& held) {
-    InputEvent e = event(kind);
-    e.vk = vk;
-    e.shift = held.shift;
-    e.ctrl = held.ctrl;
-    e.alt = held.alt;
-    return e;
-}
-
 // "Ctrl+Shift+F1": the modifiers go down in the order written, then the key
 // goes down and up, then the modifiers come up in reverse order. Every event
 // says which modifiers are held at that moment.
 std::vector<InputEvent> keyStroke(std::string_view keyText) {
     std::vector<uint16_t> modifierKeys;
-    Modifiers held;
+    HeldKeys held;
     std::string_view rest = keyText;
     for (size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus + 1 < rest.size();
          rest = rest.substr(plus + 1)) {
@@ -143,7 +123,7 @@ std::vector<InputEvent> keyStroke(std::string_view keyText) {
     if (!vk) throw LineError{"unknown key " + quoted(rest)};
 
     std::vector<InputEvent> out;
-    Modifiers pressed;
+    HeldKeys pressed;
     for (uint16_t m : modifierKeys) {
         (m == VK_SHIFT ? pressed.shift : m == VK_CONTROL ? pressed.ctrl : pressed.alt) = true;
         out.push_back(keyEvent(Kind::KeyDown, m, pressed));
@@ -162,7 +142,7 @@ std::vector<InputEvent> typedText(std::string_view utf8) {
     if (!cp932) throw LineError{"the text has characters code page 932 cannot hold"};
     std::vector<InputEvent> out;
     for (uint16_t ch : cp932Characters(*cp932)) {
-        InputEvent e = event(Kind::Char);
+        InputEvent e = inputEvent(Kind::Char);
         e.ch = ch;
         out.push_back(e);
     }
@@ -180,7 +160,7 @@ uint16_t systemCommand(std::string_view word) {
 }
 
 std::vector<InputEvent> buttonEvents(std::string_view command, MouseButton b, bool shift) {
-    InputEvent down = event(Kind::ButtonDown);
+    InputEvent down = inputEvent(Kind::ButtonDown);
     down.button = b;
     down.shift = shift;
     InputEvent up = down;
@@ -237,7 +217,7 @@ ScriptCommand parseWait(const Line& l) {
 }
 
 ScriptCommand parseMove(const Line& l) {
-    InputEvent e = event(Kind::MouseMove);
+    InputEvent e = inputEvent(Kind::MouseMove);
     e.x = coordinate(l.arg(0));
     e.y = coordinate(l.arg(1));
     return inputCommand({e});
@@ -284,15 +264,15 @@ ScriptCommand parseCopy(const Line& l) {
 }
 
 ScriptCommand parseFocusOut(const Line&) {
-    return inputCommand({event(Kind::FocusLost)});
+    return inputCommand({inputEvent(Kind::FocusLost)});
 }
 
 ScriptCommand parseFocusIn(const Line&) {
-    return inputCommand({event(Kind::FocusGained)});
+    return inputCommand({inputEvent(Kind::FocusGained)});
 }
 
 ScriptCommand parseSysCommand(const Line& l) {
-    InputEvent e = event(Kind::SysCommand);
+    InputEvent e = inputEvent(Kind::SysCommand);
     e.command = systemCommand(l.arg(0));
     return inputCommand({e});
 }
