@@ -190,7 +190,10 @@ void SeatInput::key(uint32_t code, bool pressed) {
         return;
     }
     if (repeatKey_ == code) repeatKey_.reset();
-    input_.keyUp(virtualKeyOfEvdevKey(code, layout_.get()), HeldKeys{});
+    // The modifiers as they stand before the release, as the other hosts
+    // report them (releasing Alt itself is a system key's release).
+    input_.keyUp(virtualKeyOfEvdevKey(code, layout_.get()),
+                 HeldKeys{held_.typing.shift, held_.ctrl, held_.alt});
 }
 
 std::optional<uint32_t> SeatInput::nextRepeat() const {

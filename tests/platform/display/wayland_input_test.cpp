@@ -92,6 +92,7 @@ TEST_F(SeatInputTest, KeysTypeTheLayoutsCharactersAndRepeatWhileHeld) {
     got = handedOver();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].kind, Kind::KeyUp);
+    EXPECT_TRUE(got[0].shift);  // the modifiers held, as at the press
     EXPECT_EQ(input_.nextRepeat(), std::nullopt);
     // With Ctrl a key types nothing; a modifier repeats not.
     input_.modifiers(mask(XKB_MOD_NAME_CTRL), 0, 0, 0);
@@ -101,6 +102,9 @@ TEST_F(SeatInputTest, KeysTypeTheLayoutsCharactersAndRepeatWhileHeld) {
     EXPECT_EQ(got[0].vk, 'A');
     EXPECT_TRUE(got[0].ctrl);
     input_.key(KEY_A, false);
+    got = handedOver();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].ctrl);
     input_.key(KEY_LEFTCTRL, true);
     EXPECT_EQ(input_.nextRepeat(), std::nullopt);
     // A key of no known place still makes a key message.
