@@ -1,6 +1,7 @@
 #include "display/x11_backend.h"
 
 #include <poll.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -518,10 +520,15 @@ bool set(const char* variable) {
 
 // The sdl backend's choice of display server (sdl_window.cpp's
 // displayDrivers): a Wayland compositor where one is named, an X server
-// otherwise, and an explicit SDL_VIDEODRIVER above both.
+// otherwise, and an explicit SDL_VIDEODRIVER above both, as SDL reads it:
+// a list whose first name, in any case, is tried first.
 bool anXServerIsChosen() {
     if (!set("DISPLAY")) return false;
-    if (set("SDL_VIDEODRIVER")) return std::strcmp(std::getenv("SDL_VIDEODRIVER"), "x11") == 0;
+    if (set("SDL_VIDEODRIVER")) {
+        const std::string_view list = std::getenv("SDL_VIDEODRIVER");
+        const std::string first(list.substr(0, list.find(',')));
+        return strcasecmp(first.c_str(), "x11") == 0;
+    }
     return !set("WAYLAND_DISPLAY");
 }
 

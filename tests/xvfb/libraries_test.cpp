@@ -38,6 +38,24 @@ TEST_F(LibrariesOnXServer, TheFullScreenSaverMapsNoneOfSdl) {
     EXPECT_FALSE(holdsLibrary(files, "libSDL2"));
 }
 
+// An explicit SDL_VIDEODRIVER that puts X first, as SDL reads it (a list,
+// in any case), chooses the X backend as it would choose X.
+TEST_F(LibrariesOnXServer, AnExplicitVideoDriverThatNamesXFirstMapsNoneOfSdl) {
+    for (const char* drivers : {"x11", "X11", "x11,wayland"}) {
+        SCOPED_TRACE(drivers);
+        startSaver({}, {std::string("SDL_VIDEODRIVER=") + drivers}, {"/s"});
+        ASSERT_FALSE(waitForWindow().empty()) << programOutput();
+        const std::set<std::string> files = mappedFiles(program_->pid());
+        ASSERT_FALSE(files.empty()) << "its maps cannot be read";
+        EXPECT_FALSE(holdsLibrary(files, kSdlLibrary));
+        program_.reset();
+        // The next run's window is not this one's.
+        ASSERT_TRUE(within(5s, [&] {
+            return xdotool({"search", "--onlyvisible", "--name", "ZAVK"}).empty();
+        }));
+    }
+}
+
 TEST_F(LibrariesOnXServer, ModuleModeMapsNoneOfSdl) {
     startSaver({"--root"}, {}, {});
     XConnection x(display());
