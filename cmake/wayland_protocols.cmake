@@ -1,6 +1,7 @@
 # Client code for the Wayland protocols the display layer speaks beyond the
 # core one, generated at build time from the protocols' descriptions (never
-# committed): xdg-shell, for the saver's own full-screen window.
+# committed): xdg-shell, for the saver's own full-screen window, and the
+# keyboard shortcuts' inhibition, which keeps the compositor's own keys off it.
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 if(NOT WAYLAND_PROTOCOLS_DIR)

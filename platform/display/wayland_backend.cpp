@@ -22,6 +22,7 @@
 #include "display/wayland_input.h"
 #include "display/x11_window.h"
 #include "gdi/screen.h"
+#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "platform.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -113,6 +114,11 @@ private:
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
+    // The compositor's own keys (switching windows, its overview...) held
+    // off while the window has the keyboard, as the X backend's grab and
+    // the sdl backend's keyboard grab hold them; where the compositor can.
+    zwp_keyboard_shortcuts_inhibit_manager_v1* inhibitManager_ = nullptr;
+    zwp_keyboard_shortcuts_inhibitor_v1* inhibitor_ = nullptr;
     wayland::SeatInput input_;
     wl_surface* surface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
@@ -151,6 +157,11 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, uint32_t name,
         self->wmBase_ =
             static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
         xdg_wm_base_add_listener(self->wmBase_, &kWmBaseListener, self);
+    } else if (named == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name &&
+               !self->inhibitManager_) {
+        self->inhibitManager_ =
+            static_cast<zwp_keyboard_shortcuts_inhibit_manager_v1*>(wl_registry_bind(
+                registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, 1));
     } else if (named == wl_seat_interface.name)
         self->input_.bindSeat(registry, name, version);
 }
@@ -222,6 +233,8 @@ void WaylandBackend::useScale(int scale) {
 // compositor has gone, nothing more is sent.
 WaylandBackend::~WaylandBackend() {
     buffers_.reset();
+    if (inhibitor_) zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor_);
+    if (inhibitManager_) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(inhibitManager_);
     input_.drop();
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
@@ -256,6 +269,9 @@ void WaylandBackend::windowShown() {
     if (mapped_ || lost_) return;
     mapped_ = true;
     wholeScreenPending_ = true;
+    if (inhibitManager_ && input_.seat() && !inhibitor_)
+        inhibitor_ = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(
+            inhibitManager_, surface_, input_.seat());
 }
 
 [[noreturn]] void WaylandBackend::lose() {

@@ -31,6 +31,7 @@ public:
     // The seat's global, as the registry announces it.
     void bindSeat(wl_registry* registry, uint32_t name, uint32_t version);
     bool hasKeymap() const { return layout_ != nullptr; }
+    wl_seat* seat() const { return seat_; }
 
     void useScale(int scale) { scale_ = scale; }
 
