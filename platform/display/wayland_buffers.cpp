@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 #include "gdi/screen.h"
@@ -44,9 +45,13 @@ void ShmBuffers::dropBuffers() {
 // The two buffers, and the black spare after them, which is never mapped.
 bool ShmBuffers::makeBuffers(wl_shm* shm, int width, int height) {
     dropBuffers();
-    const int stride = width * 4;
-    const size_t one = static_cast<size_t>(stride) * height;
     const size_t files = spare_ == Spare::Black ? 3 : 2;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const size_t one = rowBytes * static_cast<size_t>(height);
+    // The pool's size, and so every offset and stride in it, is a signed
+    // 32-bit number in the protocol.
+    if (one > static_cast<size_t>(INT32_MAX) / files) return false;
+    const auto stride = static_cast<int32_t>(rowBytes);
     const int fd = memfd_create("talmir-screen", MFD_CLOEXEC);
     if (fd < 0) return false;
     if (ftruncate(fd, static_cast<off_t>(files * one)) != 0) {
