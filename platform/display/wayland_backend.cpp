@@ -105,6 +105,7 @@ public:
 
 private:
     Presenter::Outcome show(gdi::Screen& screen);
+    bool showDue() const { return wholeScreenPending_ && shown_ && mapped_ && !unfit_; }
     void sleep(int timeout);
     void checkConnection();
     [[noreturn]] void lose();
@@ -133,6 +134,7 @@ private:
     bool lost_ = false;               // the compositor went away
     gdi::Screen* shown_ = nullptr;    // shown again when the compositor resizes the window
     bool wholeScreenPending_ = true;  // new, resized, or not shown yet: show everything
+    bool unfit_ = false;              // no buffers of the window's size: wait for another size
     bool committed_ = false;          // since the connection was last read
     std::vector<Rect> dirty_;         // reused every frame: presenting allocates nothing
 };
@@ -185,6 +187,7 @@ void WaylandBackend::onSurfaceConfigure(void* data, xdg_surface* surface, uint32
     self->width_ = self->offeredWidth_;
     self->height_ = self->offeredHeight_;
     self->wholeScreenPending_ = true;
+    self->unfit_ = false;
 }
 
 // The compositor's close asks the program as the system's close would; the
@@ -250,8 +253,11 @@ WaylandBackend::~WaylandBackend() {
 // A buffer given to a surface that is not shown yet would map it: nothing
 // is until the platform's first window shows.
 Presenter::Outcome WaylandBackend::show(gdi::Screen& screen) {
-    if (!mapped_ || !buffers_ || !buffers_->fit(shm_, width_, height_))
-        return Presenter::Outcome::NotYet;
+    if (!mapped_ || !buffers_) return Presenter::Outcome::NotYet;
+    // Buffers that cannot be had are not asked for again at every wake-up,
+    // which would never sleep: a new size may give them.
+    unfit_ = !buffers_->fit(shm_, width_, height_);
+    if (unfit_) return Presenter::Outcome::NotYet;
     const auto extent =
         wholeScreenPending_ ? Presenter::Extent::Everything : Presenter::Extent::Changes;
     return buffers_->present(surface_, screen, dirty_, extent);
@@ -291,7 +297,7 @@ void WaylandBackend::sleep(int timeout) {
     while (wl_display_prepare_read(display_) != 0)
         if (wl_display_dispatch_pending(display_) < 0) lose();
     // Dispatching may have given input or a new size: no sleep then.
-    if (input_.pending() || (wholeScreenPending_ && shown_ && mapped_)) {
+    if (input_.pending() || showDue()) {
         wl_display_cancel_read(display_);
         return;
     }
@@ -322,7 +328,7 @@ WaitOutcome WaylandBackend::wait(std::optional<uint32_t> deadline) {
     for (;;) {
         checkConnection();
         if (input_.handOver()) return WaitOutcome::Ready;
-        if (wholeScreenPending_ && shown_ && mapped_) present(*shown_);
+        if (showDue()) present(*shown_);
         const uint32_t now = clock().now();
         input_.repeatDue(now);
         if (input_.handOver()) return WaitOutcome::Ready;
