@@ -19,6 +19,7 @@
 #include "core/display_lost.h"
 #include "display/host_scale.h"
 #include "display/wayland_buffers.h"
+#include "display/wayland_cursor.h"
 #include "display/wayland_input.h"
 #include "display/x11_window.h"
 #include "gdi/screen.h"
@@ -70,7 +71,11 @@ int chooseScale(std::optional<int> given, int rows) {
 class WaylandBackend final : public Backend {
 public:
     WaylandBackend(wl_display* display, InputSink sink)
-        : display_(display), input_(std::move(sink), 1) {}
+        : display_(display),
+          input_(std::move(sink), 1,
+                 [this](wl_pointer* pointer, uint32_t serial, wayland::CursorShown shown) {
+                     cursor_.apply(pointer, serial, shown);
+                 }) {}
     ~WaylandBackend() override;
     WaylandBackend(const WaylandBackend&) = delete;
     WaylandBackend& operator=(const WaylandBackend&) = delete;
@@ -84,7 +89,7 @@ public:
 
     void present(gdi::Screen& screen) override;
     WaitOutcome wait(std::optional<uint32_t> deadline) override;
-    void cursorVisibilityChanged(bool) override {}
+    void cursorVisibilityChanged(bool visible) override;
     // A Wayland client cannot move the pointer.
     void cursorMovedByProgram(int, int) override {}
     // No input method of the host's composes for this window: the keys type
@@ -120,6 +125,7 @@ private:
     // the sdl backend's keyboard grab hold them; where the compositor can.
     zwp_keyboard_shortcuts_inhibit_manager_v1* inhibitManager_ = nullptr;
     zwp_keyboard_shortcuts_inhibitor_v1* inhibitor_ = nullptr;
+    wayland::ThemeCursor cursor_;
     wayland::SeatInput input_;
     wl_surface* surface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
@@ -206,6 +212,7 @@ bool WaylandBackend::connect(const std::string& title) {
     for (int round = 0; round < 3; ++round)
         if (wl_display_roundtrip(display_) < 0) return false;
     if (!compositor_ || !shm_ || !wmBase_) return false;
+    cursor_.useSources(compositor_, shm_);
     surface_ = wl_compositor_create_surface(compositor_);
     xdgSurface_ = xdg_wm_base_get_xdg_surface(wmBase_, surface_);
     xdg_surface_add_listener(xdgSurface_, &kSurfaceListener, this);
@@ -239,6 +246,7 @@ WaylandBackend::~WaylandBackend() {
     if (inhibitor_) zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor_);
     if (inhibitManager_) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(inhibitManager_);
     input_.drop();
+    cursor_.release();
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
     if (surface_) wl_surface_destroy(surface_);
@@ -269,6 +277,12 @@ void WaylandBackend::present(gdi::Screen& screen) {
     screen.takeDirty(dirty_);
     wholeScreenPending_ = show(screen) == Presenter::Outcome::NotYet;
     if (buffers_ && buffers_->takeCommitted()) committed_ = true;
+}
+
+// Sent with the next wait, after what the program drew with it.
+void WaylandBackend::cursorVisibilityChanged(bool visible) {
+    if (lost_) return;
+    input_.showCursor(visible ? wayland::CursorShown::Shown : wayland::CursorShown::Hidden);
 }
 
 void WaylandBackend::windowShown() {

@@ -54,7 +54,9 @@ void onPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface
                     wl_fixed_t y) {
     self(data)->pointerEnter(pointer, serial, x, y);
 }
-void onPointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
+void onPointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
+    self(data)->pointerLeave();
+}
 void onMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
     self(data)->motion(x, y);
 }
@@ -76,10 +78,11 @@ constexpr ButtonCodes kButtons{BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
 
 }  // namespace
 
-SeatInput::SeatInput(InputSink sink, int scale)
+SeatInput::SeatInput(InputSink sink, int scale, CursorSetter setCursor)
     : sink_(std::move(sink)),
       input_([this](const InputEvent& e) { deliver(e); }, [this] { return cursorAfterQueue(); }),
-      scale_(scale) {}
+      scale_(scale),
+      setCursor_(std::move(setCursor)) {}
 
 SeatInput::~SeatInput() {
     drop();
@@ -93,6 +96,7 @@ void SeatInput::drop() {
     keyboard_ = nullptr;
     pointer_ = nullptr;
     seat_ = nullptr;
+    entered_ = nullptr;
 }
 
 void SeatInput::bindSeat(wl_registry* registry, uint32_t name, uint32_t version) {
@@ -138,6 +142,7 @@ void SeatInput::capabilities(uint32_t capabilities) {
     } else if (!pointer && pointer_) {
         wl_pointer_destroy(pointer_);
         pointer_ = nullptr;
+        entered_ = nullptr;
     }
 }
 
@@ -209,10 +214,24 @@ void SeatInput::repeatDue(uint32_t now) {
     repeatAt_ = now + static_cast<uint32_t>(std::max(1000 / std::max(repeatRate_, 1), 1));
 }
 
-// The pointer shows nothing over the window.
+// A compositor takes a cursor for the window only with the serial of the
+// pointer's entry into it, and forgets it when the pointer leaves: it is set
+// again at every entry.
 void SeatInput::pointerEnter(wl_pointer* pointer, uint32_t serial, wl_fixed_t x, wl_fixed_t y) {
-    wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    entered_ = pointer;
+    enterSerial_ = serial;
+    setCursor_(entered_, enterSerial_, cursorShown_);
     motion(x, y);
+}
+
+void SeatInput::pointerLeave() {
+    entered_ = nullptr;
+}
+
+void SeatInput::showCursor(CursorShown shown) {
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    if (entered_) setCursor_(entered_, enterSerial_, cursorShown_);
 }
 
 void SeatInput::motion(wl_fixed_t x, wl_fixed_t y) {

@@ -1,13 +1,15 @@
 // The seat of the saver's own Wayland window: its keyboard and pointer in
 // the platform's terms (InputEvent), handed to the backend's sink. Keys go
 // through the compositor's keymap (the user's layout) and repeat while held
-// as the compositor says; the pointer is hidden over the window.
+// as the compositor says; over the window the pointer shows the desktop's
+// arrow where the platform shows its cursor, else nothing.
 #pragma once
 
 #include <wayland-client.h>
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,13 +17,17 @@
 #include "display/backend.h"
 #include "display/host_input.h"
 #include "display/keyboard_layout.h"
+#include "display/wayland_cursor.h"
 
 namespace platform::display::wayland {
 
 class SeatInput {
 public:
+    // Gives the pointer its image over the window it entered with `serial`.
+    using CursorSetter = std::function<void(wl_pointer*, uint32_t serial, CursorShown)>;
+
     // Each platform pixel shows as `scale` x `scale` host pixels.
-    SeatInput(InputSink sink, int scale);
+    SeatInput(InputSink sink, int scale, CursorSetter setCursor);
     ~SeatInput();
     SeatInput(const SeatInput&) = delete;
     SeatInput& operator=(const SeatInput&) = delete;
@@ -34,6 +40,8 @@ public:
     wl_seat* seat() const { return seat_; }
 
     void useScale(int scale) { scale_ = scale; }
+    // Whether the pointer shows over the window, now and whenever it enters.
+    void showCursor(CursorShown shown);
 
     // Input is queued as it is read and handed to the sink by handOver, up
     // to a second movement of the pointer: each of the host's movements is
@@ -56,6 +64,7 @@ public:
     void modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
     void repeatInfo(int32_t rate, int32_t delay);
     void pointerEnter(wl_pointer* pointer, uint32_t serial, wl_fixed_t x, wl_fixed_t y);
+    void pointerLeave();
     void motion(wl_fixed_t x, wl_fixed_t y);
     void button(uint32_t button, bool pressed);
     void wheel(wl_fixed_t value);
@@ -85,6 +94,12 @@ private:
     // The pointer, in host pixels.
     int pointerX_ = 0;
     int pointerY_ = 0;
+    // The pointer's image, set with the serial of its last entry into the
+    // window (none while it is outside).
+    CursorSetter setCursor_;
+    CursorShown cursorShown_ = CursorShown::Hidden;
+    wl_pointer* entered_ = nullptr;
+    uint32_t enterSerial_ = 0;
 };
 
 }  // namespace platform::display::wayland

@@ -1,6 +1,6 @@
 // The seat of the saver's own Wayland window: keys through the compositor's
 // keymap, repeated while held; pointer movements read together still reach
-// the program one by one.
+// the program one by one; the pointer's image follows the platform's cursor.
 #include "display/wayland_input.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ using platform::clock;
 using platform::display::InputEvent;
 using platform::display::KeyboardLayout;
 using platform::display::MouseButton;
+using platform::display::wayland::CursorShown;
 using platform::display::wayland::SeatInput;
 using Kind = InputEvent::Kind;
 
@@ -55,10 +57,23 @@ protected:
         return got_;
     }
 
+    // A cursor the seat asked the compositor for.
+    struct CursorSet {
+        wl_pointer* pointer;
+        uint32_t serial;
+        CursorShown shown;
+        bool operator==(const CursorSet&) const = default;
+    };
+
     std::vector<InputEvent> got_;
     POINT cursor_{0, 0};
+    std::vector<CursorSet> cursorsSet_;
     SeatInput input_{
-        {[this](const InputEvent& e) { got_.push_back(e); }, [this] { return cursor_; }}, 2};
+        {[this](const InputEvent& e) { got_.push_back(e); }, [this] { return cursor_; }},
+        2,
+        [this](wl_pointer* pointer, uint32_t serial, CursorShown shown) {
+            cursorsSet_.push_back({pointer, serial, shown});
+        }};
     xkb_keymap* keymap_ = nullptr;
 };
 
@@ -159,6 +174,29 @@ TEST_F(SeatInputTest, MovementsReadTogetherReachTheProgramOneByOne) {
     EXPECT_EQ(got[0].kind, Kind::ButtonDown);
     EXPECT_EQ(got[0].button, MouseButton::Middle);
     EXPECT_EQ(got[1].kind, Kind::ButtonUp);
+}
+
+// Never dereferenced: the seat only hands it back with the cursor.
+wl_pointer* const kPointer = reinterpret_cast<wl_pointer*>(alignof(std::max_align_t));
+
+TEST_F(SeatInputTest, ThePointersImageFollowsThePlatformsCursorWithTheEntrysSerial) {
+    // Outside the window nothing is asked for: the compositor would refuse it.
+    input_.showCursor(CursorShown::Shown);
+    input_.showCursor(CursorShown::Hidden);
+    EXPECT_TRUE(cursorsSet_.empty());
+    // Each entry sets the image as it stands, with that entry's serial.
+    input_.pointerEnter(kPointer, 7, wl_fixed_from_int(10), wl_fixed_from_int(10));
+    input_.showCursor(CursorShown::Shown);
+    input_.showCursor(CursorShown::Shown);  // no change: nothing asked
+    input_.showCursor(CursorShown::Hidden);
+    input_.pointerLeave();
+    input_.showCursor(CursorShown::Shown);
+    input_.pointerEnter(kPointer, 9, wl_fixed_from_int(20), wl_fixed_from_int(20));
+    const std::vector<CursorSet> expected = {{kPointer, 7, CursorShown::Hidden},
+                                             {kPointer, 7, CursorShown::Shown},
+                                             {kPointer, 7, CursorShown::Hidden},
+                                             {kPointer, 9, CursorShown::Shown}};
+    EXPECT_EQ(cursorsSet_, expected);
 }
 
 }  // namespace
