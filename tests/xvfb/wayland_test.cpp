@@ -1,7 +1,9 @@
 // The saver under a Wayland compositor (shown in a window of the test's X
 // server): it covers the compositor's output with the animation and closes
-// on input, whether only WAYLAND_DISPLAY is set or DISPLAY too.
+// on input, whether only WAYLAND_DISPLAY is set or DISPLAY too; the pointer
+// shows the desktop's arrow where the platform shows its cursor.
 #include "saver_fixture.h"
+#include "support/control_ini.h"
 #include "support/scenario.h"
 
 #include <algorithm>
@@ -74,6 +76,14 @@ protected:
              {"libSDL2", "talmir-sdl", "libEGL", "libGL", "libLLVM", "_dri.so"})
             if (maps.find(library) != std::string::npos) found.push_back(library);
         return found;
+    }
+
+    // Whether the saver's process holds the buffers of the cursor theme's
+    // images, which it reads the first time the pointer shows.
+    bool holdsCursorTheme() const {
+        const std::string maps =
+            testing_support::readFile("/proc/" + std::to_string(program_->pid()) + "/maps");
+        return maps.find("/memfd:wayland-cursor") != std::string::npos;
     }
 
     std::unique_ptr<Compositor> compositor_;
@@ -216,6 +226,37 @@ TEST_F(UnderAWaylandCompositor, WithoutAWayToPresentTheProgramSaysSoInOneLineAnd
             << c.name << ": " << r.standardError;
         EXPECT_EQ(r.standardError.rfind("talmir: ", 0), 0u) << c.name << ": " << r.standardError;
     }
+}
+
+// The saver's own window hides the pointer; the unlock prompt, which has a
+// cursor, shows the theme's arrow over it. The theme is read only then.
+TEST_F(UnderAWaylandCompositor, ThePointerShowsTheThemesArrowOverTheUnlockPromptOnly) {
+    std::filesystem::create_directories(dir_.file("windows"));
+    testing_support::writeFile(dir_.file("windows") + "/control.ini",
+                               testing_support::controlIni("1", "h#R"));
+    const std::vector<Window> outputs = mappedTopLevels(x_->get());
+    ASSERT_EQ(outputs.size(), 1u) << compositor_->logs();
+    const std::string output = std::to_string(outputs[0]);
+    // In a corner of the output, away from where the prompt comes.
+    xdotool({"mousemove", "--window", output, "20", "20"});
+    ASSERT_NO_FATAL_FAILURE(startAndExpectAnimation(compositor_->clientEnvironment()));
+    EXPECT_FALSE(holdsCursorTheme()) << "the theme was read with no cursor shown";
+    ASSERT_TRUE(within(10s,
+                       [&] {
+                           xdotool({"mousemove_relative", "5", "5"});
+                           return within(1s, [&] { return traced("template=2001") > 0; });
+                       }))
+        << "no prompt after the movement\n"
+        << programOutput();
+    // Over the prompt, in the middle of the screen.
+    EXPECT_TRUE(within(10s,
+                       [&] {
+                           xdotool({"mousemove", "--window", output, "400", "300"});
+                           xdotool({"mousemove", "--window", output, "402", "301"});
+                           return within(1s, [&] { return holdsCursorTheme(); });
+                       }))
+        << "the pointer over the prompt shows no arrow of the theme\n"
+        << programOutput() << compositor_->logs();
 }
 
 }  // namespace
