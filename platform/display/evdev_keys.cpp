@@ -221,18 +221,6 @@ uint16_t fromSymbol(uint32_t symbol) {
     return 0;
 }
 
-// Punctuation known only by its symbol (a key with no known place).
-uint16_t fromPunctuation(uint32_t symbol) {
-    constexpr std::string_view kSymbols = "-=[]\\;'`,./";
-    constexpr uint16_t kCodes[] = {VK_OEM_MINUS, VK_OEM_PLUS,   VK_OEM_4, VK_OEM_6,
-                                   VK_OEM_5,     VK_OEM_1,      VK_OEM_7, VK_OEM_3,
-                                   VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2};
-    static_assert(kSymbols.size() == std::size(kCodes));
-    if (symbol < 0x20 || symbol > 0x7E) return 0;
-    const size_t at = kSymbols.find(static_cast<char>(symbol));
-    return at == std::string_view::npos ? 0 : kCodes[at];
-}
-
 // The layout's name for the key and its symbol there without modifiers.
 struct LayoutKey {
     const char* name = nullptr;
@@ -326,6 +314,17 @@ uint16_t cp932OfCharacter(uint32_t unicode) {
     return characters.size() == 1 ? characters[0] : 0;
 }
 
+uint16_t virtualKeyOfPunctuation(uint32_t symbol) {
+    constexpr std::string_view kSymbols = "-=[]\\;'`,./";
+    constexpr uint16_t kCodes[] = {VK_OEM_MINUS, VK_OEM_PLUS,   VK_OEM_4, VK_OEM_6,
+                                   VK_OEM_5,     VK_OEM_1,      VK_OEM_7, VK_OEM_3,
+                                   VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2};
+    static_assert(kSymbols.size() == std::size(kCodes));
+    if (symbol < 0x20 || symbol > 0x7E) return 0;
+    const size_t at = kSymbols.find(static_cast<char>(symbol));
+    return at == std::string_view::npos ? 0 : kCodes[at];
+}
+
 uint16_t virtualKeyOfEvdevKey(uint32_t code, const KeyboardLayout* layout) {
     const LayoutKey key = layoutKey(code, layout);
     if (const uint16_t vk = virtualKeyOfJapaneseSymbol(key.symbol)) return vk;
@@ -333,7 +332,7 @@ uint16_t virtualKeyOfEvdevKey(uint32_t code, const KeyboardLayout* layout) {
     const std::string_view place = placeOfEvdevKey(code);
     if (!place.empty())
         if (const uint16_t vk = virtualKeyAtPlace(place)) return vk;
-    if (const uint16_t vk = fromPunctuation(key.symbol)) return vk;
+    if (const uint16_t vk = virtualKeyOfPunctuation(key.symbol)) return vk;
     return VK_UNASSIGNED;
 }
 

@@ -35,11 +35,16 @@ enum class CommandModifier { None, Held };
 uint16_t characterOfEvdevKey(uint32_t code, const KeyModifiers& held, CommandModifier command,
                              const KeyboardLayout* layout);
 
-// Shared with the sdl backend's rules: the virtual-key code the layout's own
-// symbol for a Japanese keyboard key gives (0 for other symbols), and a
-// Unicode character as one code page 932 character (0 for control
-// characters and those code page 932 cannot hold).
+// Shared with the sdl backend's rules (SDL's symbols for printable ASCII
+// are the characters themselves, as the layout's are):
+// - the virtual-key code the layout's own symbol for a Japanese keyboard key
+//   gives, 0 for other symbols;
+// - the virtual-key code of a key known only by the ASCII punctuation it
+//   types (that of the US keyboard's key with it), 0 for other symbols;
+// - a Unicode character as one code page 932 character, 0 for control
+//   characters and those code page 932 cannot hold.
 uint16_t virtualKeyOfJapaneseSymbol(uint32_t symbol);
+uint16_t virtualKeyOfPunctuation(uint32_t symbol);
 uint16_t cp932OfCharacter(uint32_t unicode);
 
 }  // namespace platform::display

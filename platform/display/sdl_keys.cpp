@@ -168,18 +168,6 @@ uint16_t fromPosition(SDL_Scancode code) {
     return virtualKeyAtPlace(placeOf(code));
 }
 
-// Punctuation known only by its symbol (a key event that carries no place).
-uint16_t fromPunctuation(SDL_Keycode sym) {
-    constexpr std::string_view kSymbols = "-=[]\\;'`,./";
-    constexpr uint16_t kCodes[] = {VK_OEM_MINUS, VK_OEM_PLUS,   VK_OEM_4, VK_OEM_6,
-                                   VK_OEM_5,     VK_OEM_1,      VK_OEM_7, VK_OEM_3,
-                                   VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2};
-    static_assert(kSymbols.size() == std::size(kCodes));
-    if (sym < 0x20 || sym > 0x7E) return 0;
-    const size_t at = kSymbols.find(static_cast<char>(sym));
-    return at == std::string_view::npos ? 0 : kCodes[at];
-}
-
 // The XKB names of the keys that may type something.
 constexpr ScancodeName kKeyNames[] = {
     {SDL_SCANCODE_GRAVE, "TLDE"},
@@ -320,7 +308,7 @@ uint16_t virtualKeyOf(const SDL_Keysym& key, const KeyboardLayout* layout) {
         if (const uint16_t vk = virtualKeyOfJapaneseSymbol(layout->symbol(name, {}))) return vk;
     if (const uint16_t vk = fromSymbol(key.sym)) return vk;
     if (const uint16_t vk = fromPosition(key.scancode)) return vk;
-    if (const uint16_t vk = fromPunctuation(key.sym)) return vk;
+    if (const uint16_t vk = virtualKeyOfPunctuation(static_cast<uint32_t>(key.sym))) return vk;
     return VK_UNASSIGNED;
 }
 
