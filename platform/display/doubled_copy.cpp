@@ -28,19 +28,26 @@ bool sameIndices(const uint8_t* a, const uint8_t* b, int count) {
     return true;
 }
 
+// A screen row as two host rows, each pixel one 64-bit word in each: one
+// look-up for four host pixels.
+void writeDoubledRow(const uint8_t* source, int width, const uint64_t* pairs, uint64_t* first,
+                     uint64_t* second) {
+    for (int x = 0; x < width; ++x) {
+#if defined(__x86_64__)
+        const auto pair = static_cast<long long>(pairs[source[x]]);
+        _mm_stream_si64(reinterpret_cast<long long*>(first + x), pair);
+        _mm_stream_si64(reinterpret_cast<long long*>(second + x), pair);
+#else
+        first[x] = second[x] = pairs[source[x]];
+#endif
+    }
+}
+
 // Eight pixels, one 64-byte line of each host row when the image is so
 // aligned, written around this process's cache: the X server reads them
 // next, and this process does not.
 void writeGroup(uint64_t* first, uint64_t* second, const uint64_t* pairs, const uint8_t* source) {
-    for (int i = 0; i < 8; ++i) {
-#if defined(__x86_64__)
-        const auto pair = static_cast<long long>(pairs[source[i]]);
-        _mm_stream_si64(reinterpret_cast<long long*>(first + i), pair);
-        _mm_stream_si64(reinterpret_cast<long long*>(second + i), pair);
-#else
-        first[i] = second[i] = pairs[source[i]];
-#endif
-    }
+    writeDoubledRow(source, 8, pairs, first, second);
 }
 
 void copyIndices(uint8_t* to, const uint8_t* from, int count) {
@@ -113,21 +120,6 @@ Rect DoubledCopy::copyArea(const gdi::Screen& screen, uint64_t* pixels, size_t w
 }
 
 namespace {
-
-// A screen row as two host rows, each pixel one 64-bit word in each: one
-// look-up for four host pixels.
-void writeDoubledRow(const uint8_t* source, int width, const uint64_t* pairs, uint64_t* first,
-                     uint64_t* second) {
-    for (int x = 0; x < width; ++x) {
-#if defined(__x86_64__)
-        const auto pair = static_cast<long long>(pairs[source[x]]);
-        _mm_stream_si64(reinterpret_cast<long long*>(first + x), pair);
-        _mm_stream_si64(reinterpret_cast<long long*>(second + x), pair);
-#else
-        first[x] = second[x] = pairs[source[x]];
-#endif
-    }
-}
 
 void writeEnlargedRow(const uint8_t* source, int width, int scale, const uint64_t* pairs,
                       uint32_t* row) {
