@@ -2,7 +2,9 @@
 // colour lookup. This is the inner loop of every presentation on the palette
 // device and of every DIB drawn on the true-colour device, so it looks up two
 // values at a time in a table of pixel pairs (512 KB, built once per colour
-// lookup), which halves the lookups and stores of a plain loop.
+// lookup), which halves the lookups and stores of a plain loop. Into another
+// process's image it goes 64 values at a time where the processor can look
+// up bytes in a vector register (AVX-512 VBMI).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,13 @@ public:
     static void finishHostWrites();
 
 private:
+    // 64 pixels at a time from the table's four byte planes, where the
+    // processor can look up bytes in a 128-byte table.
+    void translateWide(const uint8_t* src, uint32_t* dst, int count) const;
+
     uint32_t single_[256] = {};
+    // planes_[k][v]: byte k of single_[v], for translateWide.
+    alignas(64) uint8_t planes_[4][256] = {};
     std::vector<uint64_t> pairs_;  // [second << 8 | first] = first's | second's << 32
 };
 

@@ -59,12 +59,13 @@ TEST(Screen, ReadsRgbOnBothDeviceKindsAndLeavesWhatIsOffScreenUntouched) {
     }
 }
 
-// The copy into a window's image writes whole 64-byte lines its own way and
-// the ends of rows as usual: wherever an area starts and ends against the
-// lines, it must write what readRgb writes, and nothing else.
+// The copy into a window's image writes whole 64-byte lines its own way (a
+// palette screen's rows of 64 pixels or more, where the processor can, 64 at
+// a time) and the ends of rows as usual: wherever an area starts and ends
+// against the lines, it must write what readRgb writes, and nothing else.
 TEST(Screen, ReadForTheHostWritesWhatReadRgbWritesWhereverTheLinesFall) {
     for (DisplayKind kind : {DisplayKind::Palette, DisplayKind::TrueColor}) {
-        platform::gdi::Screen& s = freshScreen(kind, 70, 5);
+        platform::gdi::Screen& s = freshScreen(kind, 200, 5);
         if (kind == DisplayKind::Palette) {
             PALETTEENTRY* entries = s.systemPaletteForUpdate();
             for (int i = 0; i < 256; ++i)
@@ -74,17 +75,21 @@ TEST(Screen, ReadForTheHostWritesWhatReadRgbWritesWhereverTheLinesFall) {
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x) {
                 if (kind == DisplayKind::Palette)
-                    s.indexRow(y)[x] = static_cast<uint8_t>(x * 13 + y * 31);
+                    s.indexRow(y)[x] = static_cast<uint8_t>(x * 13 + y * 31 + (x >> 6) * 101);
                 else
                     s.rgbRow(y)[x] = static_cast<uint32_t>(x * 0x010203 + y * 0x300000);
             }
-        constexpr int kPitch = 80;  // pixels: 320 bytes, a whole number of lines
-        const Rect areas[] = {{0, 0, 1, 1},  {0, 0, 15, 2}, {0, 0, 16, 2},   {0, 0, 17, 3},
-                              {3, 1, 50, 4}, {0, 0, 70, 5}, {-4, -1, 40, 2}, {60, 3, 90, 9}};
+        constexpr int kPitch = 208;  // pixels: 832 bytes, a whole number of lines
+        // Rows long enough for 64 at a time once and twice, with the ends of
+        // rows before and after.
+        const Rect areas[] = {{0, 0, 1, 1},    {0, 0, 15, 2},   {0, 0, 16, 2},   {0, 0, 17, 3},
+                              {3, 1, 50, 4},   {0, 0, 70, 5},   {-4, -1, 40, 2}, {60, 3, 90, 9},
+                              {0, 0, 64, 1},   {0, 0, 128, 2},  {5, 1, 200, 5},  {17, 0, 160, 3},
+                              {130, 2, 260, 4}};
         for (const Rect& area : areas)
             for (int offset : {0, 1, 7, 15}) {  // where the area starts in a line
-                alignas(64) uint32_t want[kPitch * 8];
-                alignas(64) uint32_t got[kPitch * 8];
+                alignas(64) uint32_t want[kPitch * 6];
+                alignas(64) uint32_t got[kPitch * 6];
                 std::fill(std::begin(want), std::end(want), 0xABCDEF);
                 std::fill(std::begin(got), std::end(got), 0xABCDEF);
                 s.readRgb(area, want + offset, kPitch);
