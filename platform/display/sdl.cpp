@@ -53,7 +53,7 @@ SdlStart startInHostWindow(const SdlOptions& options) {
     int scale = 1;
     if (width > 0 && height > 0) {
         scale = std::min({chooseScale(options.scale, height), width, height});
-        presenter = x11::makePresenter(window, width / scale, height / scale, scale);
+        presenter = x11::makePresenter(window, width / scale, height / scale, scale, options.display);
     }
     if (!presenter) {
         // SDL's own window surface, which tells the window's size as it is now.
@@ -123,7 +123,8 @@ SdlStart startSdlBackend(const SdlOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {};
     }
-    std::unique_ptr<Presenter> presenter = choosePresenter(window, width, height, scale);
+    std::unique_ptr<Presenter> presenter =
+        choosePresenter(window, width, height, scale, options.display);
     // A window whose pixels cannot be had would leave the saver running
     // unseen and beyond closing.
     if (!presenter) {

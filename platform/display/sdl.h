@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/config.h"
 #include "display/backend.h"
 
 namespace platform::display {
@@ -24,6 +25,8 @@ struct SdlOptions {
     // Host pixels a platform pixel takes each way; unset: the desktop's
     // scale, else by the display's rows (see host_scale.h).
     std::optional<int> scale;
+    // The screen's kind: how an X server is given its pixels depends on it.
+    DisplayKind display = DisplayKind::Palette;
     InputSink sink;
 };
 

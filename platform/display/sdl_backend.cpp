@@ -257,7 +257,7 @@ void SdlBackend::remakeWindow() {
     x11::unmappedForSdl(window_);
     SDL_DestroyWindow(window_);  // what it asks about the old window fails, unheard
     window_ = fresh;
-    presenter_ = choosePresenter(window_, screenWidth_, screenHeight_, scale_);
+    presenter_ = choosePresenter(window_, screenWidth_, screenHeight_, scale_, options_.display);
     wholeScreenPending_ = true;
     input_.forgetWarps();
     SDL_SetCursor(nullptr);  // the cursor as shown or hidden, on the new window too

@@ -113,10 +113,10 @@ private:
 }  // namespace
 
 std::unique_ptr<display::Presenter> makePresenter(SDL_Window* window, int screenWidth,
-                                                  int screenHeight, int scale) {
+                                                  int screenHeight, int scale, DisplayKind kind) {
     const Handles h = handlesOf(window);
     if (!h.display) return nullptr;
-    auto presenter = Presenter::create(h.display, h.window, screenWidth, screenHeight, scale);
+    auto presenter = Presenter::create(h.display, h.window, screenWidth, screenHeight, scale, kind);
     if (!presenter) return nullptr;
     return std::make_unique<WindowPresenter>(window, std::move(presenter));
 }

@@ -55,6 +55,6 @@ void watchHostWindow(SDL_Window* window);
 // when it cannot be had. It asks for no window but this one, which it must
 // not outlive.
 std::unique_ptr<display::Presenter> makePresenter(SDL_Window* window, int screenWidth,
-                                                  int screenHeight, int scale);
+                                                  int screenHeight, int scale, DisplayKind kind);
 
 }  // namespace platform::display::x11

@@ -225,6 +225,7 @@ public:
           input_(options.sink, scale, DisplayString(display)),
           presenter_(std::move(presenter)),
           title_(options.title),
+          kind_(options.display),
           screenWidth_(screenWidth),
           screenHeight_(screenHeight) {}
     ~X11Backend() override;
@@ -260,6 +261,7 @@ private:
     X11Input input_;
     std::unique_ptr<x11::Presenter> presenter_;
     std::string title_;
+    DisplayKind kind_;  // the screen's, which a new window's presenter is made for
     int screenWidth_;
     int screenHeight_;
     // The cursors, each made when first shown, after the window's first
@@ -452,7 +454,8 @@ void X11Backend::remakeWindow() {
     presenter_.reset();  // its requests name the old window, which is gone
     const Window fresh = makeSaverWindow(display_, window_.area, title_);
     if (fresh)
-        presenter_ = x11::Presenter::create(display_, fresh, screenWidth_, screenHeight_, scale_);
+        presenter_ =
+            x11::Presenter::create(display_, fresh, screenWidth_, screenHeight_, scale_, kind_);
     if (!fresh || !presenter_)
         throw DisplayLost{"the window was destroyed and no new one can be made"};
     window_.id = fresh;
@@ -475,7 +478,7 @@ std::optional<SdlStart> startFullScreen(Display* display, const SdlOptions& opti
     const int height = options.height.value_or(area.height / scale);
     const Window window = makeSaverWindow(display, area, options.title);
     if (!window) return std::nullopt;
-    auto presenter = x11::Presenter::create(display, window, width, height, scale);
+    auto presenter = x11::Presenter::create(display, window, width, height, scale, options.display);
     if (!presenter) {
         XDestroyWindow(display, window);
         return std::nullopt;
@@ -504,7 +507,8 @@ std::optional<SdlStart> startInHostWindow(Display* display, const SdlOptions& op
     const int height = attributes.height;
     const int scale = std::min({chooseScale(display, options.scale, height), width, height});
     x11::watchHostWindow(display, *host);
-    auto presenter = x11::Presenter::create(display, *host, width / scale, height / scale, scale);
+    auto presenter = x11::Presenter::create(display, *host, width / scale, height / scale, scale,
+                                            options.display);
     if (!presenter) return std::nullopt;
     auto backend = std::make_unique<X11Backend>(
         display, X11Backend::Place::HostWindow, X11Backend::Placed{*host, width, height, {}}, scale,

@@ -85,10 +85,12 @@ int showCost(int scale) {
 class ShmPresenter final : public Presenter {
 public:
     // `display`: a connection of the presenter's own, which it closes.
-    ShmPresenter(Display* display, Window window, int scale, size_t stagingBytes)
+    ShmPresenter(Display* display, Window window, int scale, DisplayKind kind,
+                 size_t stagingBytes)
         : display_(display),
           window_(window),
           scale_(scale),
+          kind_(kind),
           stagingBytes_(stagingBytes),
           changed_(showCost(scale)) {}
     ~ShmPresenter() override;
@@ -113,6 +115,7 @@ private:
     Display* display_;
     Window window_;
     int scale_;
+    DisplayKind kind_;  // what the server is asked to hold is for this kind only
     size_t stagingBytes_;  // palette screen: how much of the segment it writes
     XShmSegmentInfo shm_{};
     // The segment as this process maps it: a true-colour screen at scale 1
@@ -190,7 +193,7 @@ bool ShmPresenter::setUp(const XWindowAttributes& window, int width, int height)
     values.graphics_exposures = False;
     gc_ = XCreateGC(display_, window_, GCForeground | GCGraphicsExposures, &values);
     putTarget_ = window_;
-    if (scale_ > 1) {
+    if (scale_ > 1 && kind_ != DisplayKind::Palette) {
         XRenderPictFormat* format = XRenderFindVisualFormat(display_, window.visual);
         if (!format) errorSeen = true;
         if (format) {
@@ -363,8 +366,11 @@ void ShmPresenter::putStaged(size_t offset, const Rect& band, bool last) {
 
 void ShmPresenter::present(gdi::Screen& screen, const std::vector<Rect>& areas, bool whole,
                            int windowWidth, int windowHeight) {
-    // The image is the screen's size; a screen of another size is not shown.
-    if (screen.width() != image_->width || screen.height() != image_->height) return;
+    // The image is the screen's size, and what the server holds is made for
+    // its kind: a screen of another size or kind is not shown.
+    if (screen.width() != image_->width || screen.height() != image_->height ||
+        screen.hasPalette() != (kind_ == DisplayKind::Palette))
+        return;
     if (whole) blackenBeyond(screen.width(), screen.height(), windowWidth, windowHeight);
     if (areas.empty() && !whole) {
         XFlush(display_);
@@ -411,7 +417,7 @@ void ShmPresenter::enlargeInTheServer() {
 
 std::unique_ptr<Presenter> Presenter::create(Display* display, unsigned long window,
                                              int screenWidth, int screenHeight, int scale,
-                                             size_t stagingBytes) {
+                                             DisplayKind kind, size_t stagingBytes) {
     if (!display || !window || screenWidth <= 0 || screenHeight <= 0 || scale < 1) return nullptr;
     // A connection of its own, which the caller's event loop never waits
     // on: the completion of a frame's puts then waits there until the next
@@ -424,14 +430,15 @@ std::unique_ptr<Presenter> Presenter::create(Display* display, unsigned long win
     XWindowAttributes attributes;
     const bool usable = XShmQueryExtension(own) && XGetWindowAttributes(own, window, &attributes) &&
                         isPlainTrueColour(attributes) &&
-                        (scale == 1 || (hasScalingRender(own) &&
-                                        samplesStayInTheirPixels(
-                                            scale, std::max(screenWidth, screenHeight) * scale)));
+                        (scale == 1 || kind == DisplayKind::Palette ||
+                         (hasScalingRender(own) &&
+                          samplesStayInTheirPixels(scale,
+                                                   std::max(screenWidth, screenHeight) * scale)));
     if (!usable) {
         XCloseDisplay(own);
         return nullptr;
     }
-    auto presenter = std::make_unique<ShmPresenter>(own, window, scale, stagingBytes);
+    auto presenter = std::make_unique<ShmPresenter>(own, window, scale, kind, stagingBytes);
     if (!presenter->setUp(attributes, screenWidth, screenHeight)) return nullptr;
     return presenter;
 }

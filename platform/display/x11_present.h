@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/config.h"
 #include "core/geometry.h"
 
 // Xlib's own types, declared so that this header brings none of Xlib's
@@ -47,16 +48,19 @@ public:
     // and nothing left behind on the server, when the way cannot be had: no
     // second connection to the display, no shared memory with its server
     // (missing, or refused as for a client on another machine), a window
-    // not of 24-bit true colour, a scale above 1 without RENDER 0.6 or
-    // later, or a window so wide for its scale that the server's fixed
-    // point would misplace its pixels (scale 6 from 8192 host pixels on, 7
-    // from 16384, 3 and 5 past 32000).
+    // not of 24-bit true colour, or, for a true-colour screen (`kind`) above
+    // scale 1, no RENDER 0.6 or later or a window so wide for its scale that
+    // the server's fixed point would misplace its pixels (scale 6 from 8192
+    // host pixels on, 7 from 16384, 3 and 5 past 32000). A palette screen
+    // is enlarged here and needs neither. A screen of another kind or size
+    // than it was made for is not shown.
     // About a frame of the saver's moving sprites at 1080p, with room to
     // spare: frames then fit in one go and wait for nothing. At a scale
     // above 1 the staging holds scale x scale times this.
     static constexpr size_t kStagingBytes = size_t{2} << 20;
     static std::unique_ptr<Presenter> create(_XDisplay* display, unsigned long window,
                                              int screenWidth, int screenHeight, int scale,
+                                             DisplayKind kind,
                                              size_t stagingBytes = kStagingBytes);
     virtual ~Presenter() = default;
 

@@ -152,6 +152,7 @@ ScreenSize installBackend(const Config& config, const std::string& argumentText,
     options.title = std::string(kernel::moduleDescription());
     options.hostWindow = config.hostWindow;
     options.scale = config.scale;
+    options.display = config.display;
     options.sink = userInput();
     useComposeCache();
     // On an X server the saver and its modules go by Xlib alone, on a Wayland

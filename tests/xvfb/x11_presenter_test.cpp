@@ -166,7 +166,7 @@ TEST_F(PresenterOnX, ShowsEveryFrameExactlyEnlargedWithBlackBeyond) {
             }
         }
         auto presenter =
-            Presenter::create(x_->get(), window.id(), width, height, c.scale, c.staging);
+            Presenter::create(x_->get(), window.id(), width, height, c.scale, c.kind, c.staging);
         ASSERT_NE(presenter, nullptr);
         std::vector<Rect> dirty;
         scribble(screen, screen.bounds(), random);
@@ -249,7 +249,7 @@ TEST_F(PresenterOnX, AfterManyFramesOfMovingSpritesTheWindowShowsTheScreen) {
                 Pane window(x_->get(), width * scale, height * scale, false);
                 Screen screen(width, height, kind);
                 auto presenter =
-                    Presenter::create(x_->get(), window.id(), width, height, scale, staging);
+                    Presenter::create(x_->get(), window.id(), width, height, scale, kind, staging);
                 ASSERT_NE(presenter, nullptr);
                 std::vector<Rect> dirty;
                 presenter->present(screen, dirty, true, width * scale, height * scale);
@@ -313,7 +313,8 @@ TEST_F(PresenterOnX, AScreenMostlyOfOneColourShowsExactlyAfterAWholeRepaint) {
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x)
                     screen.indexRow(y)[x] = static_cast<uint8_t>(kMost + 1 + random() % 200);
-        auto presenter = Presenter::create(x_->get(), window.id(), c.width, c.height, c.scale);
+        auto presenter = Presenter::create(x_->get(), window.id(), c.width, c.height, c.scale,
+                                           platform::DisplayKind::Palette);
         ASSERT_NE(presenter, nullptr);
         std::vector<Rect> dirty;
         screen.takeDirty(dirty);
@@ -339,7 +340,8 @@ TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {
     Screen screen(160, 120, platform::DisplayKind::TrueColor);
     std::mt19937 random(5);
     scribble(screen, screen.bounds(), random);
-    auto presenter = Presenter::create(x_->get(), window.id(), 160, 120, 2);
+    auto presenter =
+        Presenter::create(x_->get(), window.id(), 160, 120, 2, platform::DisplayKind::TrueColor);
     ASSERT_NE(presenter, nullptr);
     std::vector<Rect> dirty;
     screen.takeDirty(dirty);
@@ -359,7 +361,8 @@ TEST_F(PresenterOnX, AWholeRepaintNeedsNoChangedArea) {
 TEST_F(PresenterOnX, AFrameThatWaitedLeavesTheNextOneFree) {
     Pane window(x_->get(), 320, 240, false);
     Screen screen(320, 240, platform::DisplayKind::Palette);
-    auto presenter = Presenter::create(x_->get(), window.id(), 320, 240, 1);
+    auto presenter =
+        Presenter::create(x_->get(), window.id(), 320, 240, 1, platform::DisplayKind::Palette);
     ASSERT_NE(presenter, nullptr);
     std::mt19937 random(11);
     std::vector<Rect> dirty;
@@ -376,25 +379,48 @@ TEST_F(PresenterOnX, AFrameThatWaitedLeavesTheNextOneFree) {
 
 // The server cannot divide by 6 exactly in its fixed point: past 8190 host
 // pixels a sample would land in the neighbouring pixel, so no presenter is
-// made for a screen that wide at that scale.
+// made for a true-colour screen that wide at that scale, which the server
+// would enlarge. A palette screen is enlarged by the program at any width.
 TEST_F(PresenterOnX, RefusesScalesItsServerWouldMisplace) {
+    using platform::DisplayKind;
     Pane window(x_->get(), 320, 240, false);
-    EXPECT_NE(Presenter::create(x_->get(), window.id(), 1365, 100, 6), nullptr);
-    EXPECT_EQ(Presenter::create(x_->get(), window.id(), 1366, 100, 6), nullptr);
-    EXPECT_NE(Presenter::create(x_->get(), window.id(), 4096, 100, 8), nullptr);
+    EXPECT_NE(Presenter::create(x_->get(), window.id(), 1365, 100, 6, DisplayKind::TrueColor),
+              nullptr);
+    EXPECT_EQ(Presenter::create(x_->get(), window.id(), 1366, 100, 6, DisplayKind::TrueColor),
+              nullptr);
+    EXPECT_NE(Presenter::create(x_->get(), window.id(), 4096, 100, 8, DisplayKind::TrueColor),
+              nullptr);
+    EXPECT_NE(Presenter::create(x_->get(), window.id(), 1366, 100, 6, DisplayKind::Palette),
+              nullptr);
 }
 
-// Without RENDER only scale 1 is offered, so that the program keeps to its
-// other way for larger scales (the saver's own tests show that way).
+// Without RENDER a true-colour screen is offered scale 1 alone, so that the
+// program keeps to its other way for larger scales (the saver's own tests
+// show that way); a palette screen, which the program enlarges itself,
+// needs nothing of it.
 class PresenterWithoutRender : public PresenterOnX {
 protected:
     ServerOptions serverOptions() const override { return {640, 480, {"-extension", "RENDER"}}; }
 };
 
-TEST_F(PresenterWithoutRender, IsMadeForScaleOneAlone) {
+TEST_F(PresenterWithoutRender, IsMadeAboveScaleOneOnlyForAPaletteScreen) {
+    using platform::DisplayKind;
     Pane window(x_->get(), 320, 240, false);
-    EXPECT_EQ(Presenter::create(x_->get(), window.id(), 160, 120, 2), nullptr);
-    EXPECT_NE(Presenter::create(x_->get(), window.id(), 320, 240, 1), nullptr);
+    EXPECT_EQ(Presenter::create(x_->get(), window.id(), 160, 120, 2, DisplayKind::TrueColor),
+              nullptr);
+    EXPECT_NE(Presenter::create(x_->get(), window.id(), 320, 240, 1, DisplayKind::TrueColor),
+              nullptr);
+    // Enlarged by the program, it shows exactly without the extension.
+    Screen screen(160, 120, DisplayKind::Palette);
+    std::mt19937 random(3);
+    scribble(screen, screen.bounds(), random);
+    auto presenter = Presenter::create(x_->get(), window.id(), 160, 120, 2, DisplayKind::Palette);
+    ASSERT_NE(presenter, nullptr);
+    std::vector<Rect> dirty;
+    screen.takeDirty(dirty);
+    presenter->present(screen, dirty, true, 320, 240);
+    ASSERT_TRUE(becomesIdle(*presenter));
+    EXPECT_EQ(firstDifference(capture(x_->get(), window.id()), screen, 2), "");
 }
 
 // A client that reaches its server over the network cannot share memory
@@ -411,7 +437,8 @@ TEST_F(PresenterOverTcp, IsNotMadeAndTheConnectionStaysUsable) {
     ASSERT_TRUE(XShmQueryExtension(x.get())) << "the refusal must come from the attach";
     Pane window(x.get(), 320, 240, false);
     for (int scale : {1, 2})
-        EXPECT_EQ(Presenter::create(x.get(), window.id(), 160, 120, scale), nullptr);
+        for (auto kind : {platform::DisplayKind::Palette, platform::DisplayKind::TrueColor})
+            EXPECT_EQ(Presenter::create(x.get(), window.id(), 160, 120, scale, kind), nullptr);
     EXPECT_EQ(capture(x.get(), window.id()).width, 320);
 }
 
