@@ -25,18 +25,25 @@ void RgbLookup::assign(const uint32_t* colours) {
     std::memcpy(single_, colours, sizeof single_);
     for (int v = 0; v < 256; ++v)
         for (int k = 0; k < 4; ++k) planes_[k][v] = static_cast<uint8_t>(colours[v] >> (8 * k));
+    assigned_ = true;
+    pairsMade_ = false;
+}
+
+bool RgbLookup::sameAs(const uint32_t* colours) const {
+    return assigned_ && std::memcmp(single_, colours, sizeof single_) == 0;
+}
+
+void RgbLookup::makePairs() const {
     pairs_.resize(256 * 256);
     for (uint32_t second = 0; second < 256; ++second)
         for (uint32_t first = 0; first < 256; ++first)
             pairs_[second << 8 | first] =
                 single_[first] | (static_cast<uint64_t>(single_[second]) << 32);
-}
-
-bool RgbLookup::sameAs(const uint32_t* colours) const {
-    return !pairs_.empty() && std::memcmp(single_, colours, sizeof single_) == 0;
+    pairsMade_ = true;
 }
 
 void RgbLookup::translate(const uint8_t* src, uint32_t* dst, int count) const {
+    if (!pairsMade_) makePairs();
     const uint64_t* pairs = pairs_.data();
     int x = 0;
     for (; x + 4 <= count; x += 4) {

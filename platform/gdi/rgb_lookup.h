@@ -2,9 +2,11 @@
 // colour lookup. This is the inner loop of every presentation on the palette
 // device and of every DIB drawn on the true-colour device, so it looks up two
 // values at a time in a table of pixel pairs (512 KB, built once per colour
-// lookup), which halves the lookups and stores of a plain loop. Into another
-// process's image it goes 64 values at a time where the processor can look
-// up bytes in a vector register (AVX-512 VBMI).
+// lookup, the first time it is needed), which halves the lookups and stores
+// of a plain loop. Into another process's image it goes 64 values at a time
+// where the processor can look up bytes in a vector register (AVX-512 VBMI),
+// else one at a time: the pairs are never made for a run that only shows
+// its screen on a host, which saves that run their time and memory.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +47,13 @@ private:
     uint32_t single_[256] = {};
     // planes_[k][v]: byte k of single_[v], for translateWide.
     alignas(64) uint8_t planes_[4][256] = {};
-    std::vector<uint64_t> pairs_;  // [second << 8 | first] = first's | second's << 32
+    void makePairs() const;
+
+    bool assigned_ = false;
+    // [second << 8 | first] = first's | second's << 32, made by the first
+    // translate() after assign().
+    mutable std::vector<uint64_t> pairs_;
+    mutable bool pairsMade_ = false;
 };
 
 }  // namespace platform::gdi

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gdi_fixture.h"
 #include "support/picture.h"
@@ -99,6 +100,29 @@ TEST(Screen, ReadForTheHostWritesWhatReadRgbWritesWhereverTheLinesFall) {
                     << area.bottom << " at " << offset
                     << (kind == DisplayKind::Palette ? " palette" : " true colour");
             }
+    }
+}
+
+// The colour lookup is made again for each new palette, whichever way the
+// screen is read: read back after a change, it shows the new colours.
+TEST(Screen, ReadBackShowsEachNewPalette) {
+    platform::gdi::Screen& s = freshScreen(DisplayKind::Palette, 256, 1);
+    for (int x = 0; x < 256; ++x) s.indexRow(0)[x] = static_cast<uint8_t>(x);
+    for (int round = 0; round < 3; ++round) {
+        PALETTEENTRY* entries = s.systemPaletteForUpdate();
+        for (int i = 0; i < 256; ++i)
+            entries[i] = {static_cast<uint8_t>(i + round * 40), static_cast<uint8_t>(round),
+                          static_cast<uint8_t>(255 - i), 0};
+        std::vector<uint32_t> plain(256);
+        alignas(64) uint32_t forHost[256];
+        s.readRgb(s.bounds(), plain.data(), 256);
+        s.readRgbForHost(s.bounds(), forHost, 256);
+        for (int i = 0; i < 256; ++i) {
+            const uint32_t want = rgb(static_cast<uint8_t>(i + round * 40),
+                                      static_cast<uint8_t>(round), static_cast<uint8_t>(255 - i));
+            ASSERT_EQ(plain[i], want) << "index " << i << ", palette " << round;
+            ASSERT_EQ(forHost[i], want) << "index " << i << ", palette " << round;
+        }
     }
 }
 
