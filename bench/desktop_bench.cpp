@@ -24,12 +24,13 @@
 // (the scheduler's run time of all their threads, bench/server_side.h), side
 // by side with peers measured in the same run: the floor of the saver's
 // design (bench/floor/shm_floor.cpp, the same areas written with streaming
-// stores and put through shared memory) and, where Debian's screen-saver
-// hacks are installed, a few of the lightest of them at their defaults, each
-// in a full-screen window of the benchmark's own. Cases: the saver at
+// stores and put through shared memory, and the same boxes moved by the
+// server's own fills, which sends no pixel at all) and, where Debian's
+// screen-saver hacks are installed, a few of the lightest of them at their
+// defaults, each in a full-screen window of the benchmark's own. Cases: the saver at
 // 1920 x 1080 on the palette and the true-colour display, at 3840 x 2160
 // (each pixel shown as 2 x 2, the server enlarging), the floor at both sizes,
-// the hacks at 1080p. Every case runs on a new Xvfb for 2 s, then is measured
+// the fills at 1080p, the hacks at 1080p. Every case runs on a new Xvfb for 2 s, then is measured
 // for 8 s; the rounds run the cases in a different order each, so that the
 // machine's load falls on all of them alike. The counters are medians over
 // the rounds (_own, _server, _sum); a case whose server drew too few frames
@@ -455,6 +456,7 @@ void CpuBesidePeers(benchmark::State& state) {
         {"saver_4Kscale2", Case::Kind::Saver, 3840, 2160, {"/s"}},
         {"floor_1080p", Case::Kind::Floor, 1920, 1080, {}},
         {"floor_4Kscale2", Case::Kind::Floor, 3840, 2160, {"--scale=2"}},
+        {"floorServerDraws_1080p", Case::Kind::Floor, 1920, 1080, {"--server-draws"}},
     };
     if (const char* other = std::getenv("TALMIR_BENCH_OTHER"))
         for (size_t k = 0; k < 3; ++k) {

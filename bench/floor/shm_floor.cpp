@@ -12,7 +12,13 @@
 // The last put asks for a completion, and the next frame waits for it only
 // if it has not come. Ends on SIGTERM.
 //
-// shm_floor [--scale=N]
+// With --server-draws no pixel is written or sent: the server fills what a
+// box left with black and the box in its colour, two or three small
+// requests a box. That is the least any program showing twelve moving
+// sprites 20 times a second could ask of the server, and what is left of
+// its cost is the waking, the requests and the server's own writing.
+//
+// shm_floor [--scale=N] [--server-draws]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -61,16 +67,18 @@ void writeRow(uint32_t* row, int left, int right, int boxLeft, int boxRight, uin
 
 class Floor {
 public:
-    bool open(int scale);
+    bool open(int scale, bool serverDraws);
     void run();
 
 private:
     void frame();
+    void fillFrame();
     void put(const Area& a, bool last);
 
     Display* display_ = nullptr;
     Window window_ = 0;
     int scale_ = 1;
+    bool serverDraws_ = false;
     int width_ = 0;  // the screen's, before enlarging
     int height_ = 0;
     XImage* image_ = nullptr;
@@ -80,10 +88,11 @@ private:
     std::vector<Box> boxes_;
 };
 
-bool Floor::open(int scale) {
+bool Floor::open(int scale, bool serverDraws) {
     display_ = XOpenDisplay(nullptr);
     if (!display_ || !XShmQueryExtension(display_)) return false;
     scale_ = scale;
+    serverDraws_ = serverDraws;
     const int screen = DefaultScreen(display_);
     const int hostWidth = DisplayWidth(display_, screen);
     const int hostHeight = DisplayHeight(display_, screen);
@@ -154,6 +163,36 @@ void Floor::frame() {
     XFlush(display_);
 }
 
+// Each box's move as the server's fills: black where it was and is no
+// longer (the rows above or below its new place, then the columns beside
+// it), then the box in its colour.
+void Floor::fillFrame() {
+    const int n = scale_;
+    auto fill = [&](int left, int top, int right, int bottom) {
+        if (right > left && bottom > top)
+            XFillRectangle(display_, window_, gc_, left * n, top * n, unsigned(right - left) * n,
+                           unsigned(bottom - top) * n);
+    };
+    for (Box& b : boxes_) {
+        const Area old{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
+        if (b.x + b.dx < 0 || b.x + b.dx + kBoxWidth > width_) b.dx = -b.dx;
+        if (b.y + b.dy < 0 || b.y + b.dy + kBoxHeight > height_) b.dy = -b.dy;
+        b.x += b.dx;
+        b.y += b.dy;
+        const Area now{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
+        XSetForeground(display_, gc_, 0);
+        const int top = std::max(old.top, now.top);
+        const int bottom = std::min(old.bottom, now.bottom);
+        fill(old.left, old.top, old.right, std::min(old.bottom, now.top));
+        fill(old.left, std::max(old.top, now.bottom), old.right, old.bottom);
+        fill(old.left, top, std::min(old.right, now.left), bottom);
+        fill(std::max(old.left, now.right), top, old.right, bottom);
+        XSetForeground(display_, gc_, b.colour);
+        fill(now.left, now.top, now.right, now.bottom);
+    }
+    XFlush(display_);
+}
+
 void Floor::run() {
     timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
@@ -164,7 +203,10 @@ void Floor::run() {
             ++next.tv_sec;
         }
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        frame();
+        if (serverDraws_)
+            fillFrame();
+        else
+            frame();
     }
 }
 
@@ -172,16 +214,21 @@ void Floor::run() {
 
 int main(int argc, char** argv) {
     int scale = 1;
+    bool serverDraws = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--server-draws") {
+            serverDraws = true;
+            continue;
+        }
         if (a.rfind("--scale=", 0) != 0 || std::atoi(a.c_str() + 8) < 1) {
-            std::fprintf(stderr, "usage: shm_floor [--scale=N]\n");
+            std::fprintf(stderr, "usage: shm_floor [--scale=N] [--server-draws]\n");
             return 2;
         }
         scale = std::atoi(a.c_str() + 8);
     }
     Floor floor;
-    if (!floor.open(scale)) {
+    if (!floor.open(scale, serverDraws)) {
         std::fprintf(stderr, "shm_floor: no shared-memory image on this display\n");
         return 1;
     }
