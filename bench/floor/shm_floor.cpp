@@ -71,6 +71,9 @@ public:
     void run();
 
 private:
+    static Area areaOf(const Box& b) { return {b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight}; }
+    // A frame's move, back from the screen's edges.
+    void step(Box& b) const;
     void frame();
     void fillFrame();
     void put(const Area& a, bool last);
@@ -123,6 +126,13 @@ bool Floor::open(int scale, bool serverDraws) {
     return true;
 }
 
+void Floor::step(Box& b) const {
+    if (b.x + b.dx < 0 || b.x + b.dx + kBoxWidth > width_) b.dx = -b.dx;
+    if (b.y + b.dy < 0 || b.y + b.dy + kBoxHeight > height_) b.dy = -b.dy;
+    b.x += b.dx;
+    b.y += b.dy;
+}
+
 // `a` in window pixels.
 void Floor::put(const Area& a, bool last) {
     if (last) awaited_ = NextRequest(display_);
@@ -141,12 +151,9 @@ void Floor::frame() {
     const int pitch = image_->bytes_per_line / 4;
     std::vector<Area> areas;
     for (Box& b : boxes_) {
-        const Area old{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
-        if (b.x + b.dx < 0 || b.x + b.dx + kBoxWidth > width_) b.dx = -b.dx;
-        if (b.y + b.dy < 0 || b.y + b.dy + kBoxHeight > height_) b.dy = -b.dy;
-        b.x += b.dx;
-        b.y += b.dy;
-        const Area now{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
+        const Area old = areaOf(b);
+        step(b);
+        const Area now = areaOf(b);
         const Area both{std::min(old.left, now.left), std::min(old.top, now.top),
                         std::max(old.right, now.right), std::max(old.bottom, now.bottom)};
         // Each pixel as n x n window pixels.
@@ -174,12 +181,9 @@ void Floor::fillFrame() {
                            unsigned(bottom - top) * n);
     };
     for (Box& b : boxes_) {
-        const Area old{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
-        if (b.x + b.dx < 0 || b.x + b.dx + kBoxWidth > width_) b.dx = -b.dx;
-        if (b.y + b.dy < 0 || b.y + b.dy + kBoxHeight > height_) b.dy = -b.dy;
-        b.x += b.dx;
-        b.y += b.dy;
-        const Area now{b.x, b.y, b.x + kBoxWidth, b.y + kBoxHeight};
+        const Area old = areaOf(b);
+        step(b);
+        const Area now = areaOf(b);
         XSetForeground(display_, gc_, 0);
         const int top = std::max(old.top, now.top);
         const int bottom = std::min(old.bottom, now.bottom);
