@@ -35,6 +35,7 @@
 // machine's load falls on all of them alike. The counters are medians over
 // the rounds (_own, _server, _sum); a case whose server drew too few frames
 // (DAMAGE) fails the benchmark instead of measuring an idle program.
+// TALMIR_BENCH_ROUNDS sets the rounds here and in CpuUnderWayland (3);
 // TALMIR_BENCH_HACKS (names, separated by spaces) replaces the hacks' list;
 // TALMIR_BENCH_OTHER names another build of the program, whose saver cases
 // run beside this one's (other_...), to compare two builds in one run; in
@@ -356,7 +357,15 @@ void MemoryBesidePeers(benchmark::State& state) {
 
 constexpr auto kWarmUp = 2s;
 constexpr auto kMeasured = 8s;
-constexpr int kRounds = 3;
+
+// The rounds of the CPU benchmarks: TALMIR_BENCH_ROUNDS, 3 by default. A
+// case's share moves by up to a factor of two between rounds on a shared
+// machine, so judging a difference of a tenth wants more of them.
+int rounds() {
+    const char* given = std::getenv("TALMIR_BENCH_ROUNDS");
+    const int n = given ? std::atoi(given) : 3;
+    return std::clamp(n, 1, 50);
+}
 
 // A program measured on a server of its own.
 struct Case {
@@ -470,7 +479,7 @@ void CpuBesidePeers(benchmark::State& state) {
     std::map<std::string, std::vector<Shares>> results;
     std::vector<double> loads;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds(); ++round) {
             loads.push_back(loadAverage());
             for (size_t k = 0; k < cases.size(); ++k) {
                 // Each round starts one case further on, and every other
@@ -568,7 +577,7 @@ void CpuUnderWayland(benchmark::State& state) {
     std::map<std::string, std::vector<WaylandShares>> results;
     std::vector<double> xSums;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds(); ++round) {
             for (size_t k = 0; k <= builds.size(); ++k) {
                 const size_t step = round % 2 ? builds.size() - k : k;
                 std::string why;
