@@ -53,7 +53,8 @@ SdlStart startInHostWindow(const SdlOptions& options) {
     int scale = 1;
     if (width > 0 && height > 0) {
         scale = std::min({chooseScale(options.scale, height), width, height});
-        presenter = x11::makePresenter(window, width / scale, height / scale, scale, options.display);
+        presenter =
+            x11::makePresenter(window, width / scale, height / scale, scale, options.display);
     }
     if (!presenter) {
         // SDL's own window surface, which tells the window's size as it is now.

@@ -15,7 +15,8 @@ std::unique_ptr<Presenter> choosePresenter(SDL_Window* window, int screenWidth, 
         // renderer.
         if (auto presenter = wayland::makePresenter(window, scale)) return presenter;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-    } else if (auto presenter = x11::makePresenter(window, screenWidth, screenHeight, scale, kind)) {
+    } else if (auto presenter =
+                   x11::makePresenter(window, screenWidth, screenHeight, scale, kind)) {
         // On X our own way, where the server offers it, spares SDL's window
         // surface (the window's size in pixels) and its wait for the server
         // after every update.

@@ -85,8 +85,7 @@ int showCost(int scale) {
 class ShmPresenter final : public Presenter {
 public:
     // `display`: a connection of the presenter's own, which it closes.
-    ShmPresenter(Display* display, Window window, int scale, DisplayKind kind,
-                 size_t stagingBytes)
+    ShmPresenter(Display* display, Window window, int scale, DisplayKind kind, size_t stagingBytes)
         : display_(display),
           window_(window),
           scale_(scale),
@@ -115,7 +114,7 @@ private:
     Display* display_;
     Window window_;
     int scale_;
-    DisplayKind kind_;  // what the server is asked to hold is for this kind only
+    DisplayKind kind_;     // what the server is asked to hold is for this kind only
     size_t stagingBytes_;  // palette screen: how much of the segment it writes
     XShmSegmentInfo shm_{};
     // The segment as this process maps it: a true-colour screen at scale 1
@@ -428,12 +427,12 @@ std::unique_ptr<Presenter> Presenter::create(Display* display, unsigned long win
     Display* own = XOpenDisplay(DisplayString(display));
     if (!own) return nullptr;
     XWindowAttributes attributes;
-    const bool usable = XShmQueryExtension(own) && XGetWindowAttributes(own, window, &attributes) &&
-                        isPlainTrueColour(attributes) &&
-                        (scale == 1 || kind == DisplayKind::Palette ||
-                         (hasScalingRender(own) &&
-                          samplesStayInTheirPixels(scale,
-                                                   std::max(screenWidth, screenHeight) * scale)));
+    const bool usable =
+        XShmQueryExtension(own) && XGetWindowAttributes(own, window, &attributes) &&
+        isPlainTrueColour(attributes) &&
+        (scale == 1 || kind == DisplayKind::Palette ||
+         (hasScalingRender(own) &&
+          samplesStayInTheirPixels(scale, std::max(screenWidth, screenHeight) * scale)));
     if (!usable) {
         XCloseDisplay(own);
         return nullptr;

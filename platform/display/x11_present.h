@@ -60,8 +60,7 @@ public:
     static constexpr size_t kStagingBytes = size_t{2} << 20;
     static std::unique_ptr<Presenter> create(_XDisplay* display, unsigned long window,
                                              int screenWidth, int screenHeight, int scale,
-                                             DisplayKind kind,
-                                             size_t stagingBytes = kStagingBytes);
+                                             DisplayKind kind, size_t stagingBytes = kStagingBytes);
     virtual ~Presenter() = default;
 
     // Shows `areas` of the screen (clipped to it). `whole`: the window may

@@ -83,9 +83,9 @@ TEST(Screen, ReadForTheHostWritesWhatReadRgbWritesWhereverTheLinesFall) {
         constexpr int kPitch = 208;  // pixels: 832 bytes, a whole number of lines
         // Rows long enough for 64 at a time once and twice, with the ends of
         // rows before and after.
-        const Rect areas[] = {{0, 0, 1, 1},    {0, 0, 15, 2},   {0, 0, 16, 2},   {0, 0, 17, 3},
-                              {3, 1, 50, 4},   {0, 0, 70, 5},   {-4, -1, 40, 2}, {60, 3, 90, 9},
-                              {0, 0, 64, 1},   {0, 0, 128, 2},  {5, 1, 200, 5},  {17, 0, 160, 3},
+        const Rect areas[] = {{0, 0, 1, 1},    {0, 0, 15, 2},  {0, 0, 16, 2},   {0, 0, 17, 3},
+                              {3, 1, 50, 4},   {0, 0, 70, 5},  {-4, -1, 40, 2}, {60, 3, 90, 9},
+                              {0, 0, 64, 1},   {0, 0, 128, 2}, {5, 1, 200, 5},  {17, 0, 160, 3},
                               {130, 2, 260, 4}};
         for (const Rect& area : areas)
             for (int offset : {0, 1, 7, 15}) {  // where the area starts in a line
