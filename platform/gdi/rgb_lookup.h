@@ -43,12 +43,11 @@ private:
     // 64 pixels at a time from the table's four byte planes, where the
     // processor can look up bytes in a 128-byte table.
     void translateWide(const uint8_t* src, uint32_t* dst, int count) const;
+    void makePairs() const;
 
     uint32_t single_[256] = {};
     // planes_[k][v]: byte k of single_[v], for translateWide.
     alignas(64) uint8_t planes_[4][256] = {};
-    void makePairs() const;
-
     bool assigned_ = false;
     // [second << 8 | first] = first's | second's << 32, made by the first
     // translate() after assign().
