@@ -66,7 +66,9 @@ std::string findLibrary(const Program& program, std::string* why) {
         if (::access(path.c_str(), F_OK) != 0) continue;
         const size_t top = path == installed ? prefix.size() : program.folder.size();
         if (placedByTheOwner(path, top, program.owner)) return path;
-        *why = path + " or a folder above it is open to others than the program's owner";
+        *why = path +
+               " could have been put there by others than the program's owner (it or a "
+               "folder above it is another's, writable by others, or a symbolic link)";
         return "";
     }
     *why = "neither " + installed + " nor " + beside + " is there";

@@ -63,7 +63,8 @@ TEST(SdlLibrary, AHeadlessRunMapsNoneOfSdl) {
 struct Placement {
     const char* what;
     std::function<void(const fs::path& prefix)> place;
-    const char* said;  // on the one line of standard error
+    const char* said;         // on the one line of standard error
+    bool asRootOnly = false;  // giving a file to another user needs the superuser
 };
 
 void copyLibraryTo(const fs::path& folder) {
@@ -89,22 +90,23 @@ TEST(SdlLibrary, IsLoadedFromWhereTheProgramLiesAndOnlyWhenItIsTheOwners) {
              copyLibraryTo(p / "lib/talmir");
              fs::permissions(p / "lib", fs::perms::others_write, fs::perm_options::add);
          },
-         "open to others than the program's owner"},
+         "put there by others than the program's owner"},
         {"another user's",
          [](const fs::path& p) {
              copyLibraryTo(p / "lib/talmir");
              ASSERT_EQ(::chown((p / "lib/talmir" / kLibrary).c_str(), 4242, 4242), 0);
          },
-         "open to others than the program's owner"},
+         "put there by others than the program's owner", true},
         {"through a symbolic link",
          [](const fs::path& p) {
              copyLibraryTo(p / "elsewhere");
              fs::create_directories(p / "lib");
              fs::create_directory_symlink(p / "elsewhere", p / "lib/talmir");
          },
-         "open to others than the program's owner"},
+         "put there by others than the program's owner"},
     };
     for (const Placement& c : placements) {
+        if (c.asRootOnly && ::geteuid() != 0) continue;
         SCOPED_TRACE(c.what);
         TempDir prefix;
         fs::create_directories(prefix.path() / "bin");
