@@ -109,7 +109,7 @@ public:
     static void onClose(void* data, xdg_toplevel*);
 
 private:
-    Presenter::Outcome show(gdi::Screen& screen);
+    void show(gdi::Screen& screen);
     bool showDue() const { return wholeScreenPending_ && shown_ && mapped_ && !unfit_; }
     void sleep(int timeout);
     void checkConnection();
@@ -259,23 +259,29 @@ WaylandBackend::~WaylandBackend() {
 }
 
 // A buffer given to a surface that is not shown yet would map it: nothing
-// is until the platform's first window shows.
-Presenter::Outcome WaylandBackend::show(gdi::Screen& screen) {
-    if (!mapped_ || !buffers_) return Presenter::Outcome::NotYet;
-    // Buffers that cannot be had are not asked for again at every wake-up,
-    // which would never sleep: a new size may give them.
-    unfit_ = !buffers_->fit(shm_, width_, height_);
-    if (unfit_) return Presenter::Outcome::NotYet;
-    const auto extent =
-        wholeScreenPending_ ? Presenter::Extent::Everything : Presenter::Extent::Changes;
-    return buffers_->present(surface_, screen, dirty_, extent);
+// is until the platform's first window shows. The pending whole picture is
+// taken before presenting: waiting for a free buffer runs the connection's
+// events, and a new size that comes then asks for it again, to be shown at
+// the next wait.
+void WaylandBackend::show(gdi::Screen& screen) {
+    const bool whole = std::exchange(wholeScreenPending_, false);
+    bool shown = false;
+    if (mapped_ && buffers_) {
+        // Buffers that cannot be had are not asked for again at every
+        // wake-up, which would never sleep: a new size may give them.
+        unfit_ = !buffers_->fit(shm_, width_, height_);
+        const auto extent = whole ? Presenter::Extent::Everything : Presenter::Extent::Changes;
+        shown = !unfit_ &&
+                buffers_->present(surface_, screen, dirty_, extent) == Presenter::Outcome::Shown;
+    }
+    if (!shown) wholeScreenPending_ = true;
 }
 
 void WaylandBackend::present(gdi::Screen& screen) {
     shown_ = &screen;
     if (lost_) return;
     screen.takeDirty(dirty_);
-    wholeScreenPending_ = show(screen) == Presenter::Outcome::NotYet;
+    show(screen);
     if (buffers_ && buffers_->takeCommitted()) committed_ = true;
 }
 
