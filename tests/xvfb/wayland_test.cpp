@@ -163,15 +163,18 @@ TEST_F(UnderAWaylandCompositor, TheSaverMapsNeitherSdlNorOpenGlAndEveryKindOfInp
     const struct {
         const char* what;
         std::vector<Words> input;  // pressed again until the saver ends
+        // The compositor finds the window under a pointer that stands still
+        // only once it moves: a press before would go to what was there. So
+        // each attempt first moves the pointer a pixel, there and back in
+        // turn: never far enough to close the saver by itself.
+        bool nudged = false;
     } inputs[] = {
         {"a letter", {{"key", "a"}}},
         {"Escape", {{"key", "Escape"}}},
         {"a key of no known place (the input layer's 148)", {{"key", "156"}}},
         {"the pointer moved", {{"mousemove_relative", "40", "20"}}},
-        // The compositor finds the window under a pointer that stands still
-        // only once it moves: a press before would go to what was there.
-        {"a click", {{"mousemove_relative", "1", "1"}, {"click", "1"}}},
-        {"the wheel", {{"mousemove_relative", "1", "1"}, {"click", "5"}}},
+        {"a click", {{"click", "1"}}, true},
+        {"the wheel", {{"click", "5"}}, true},
     };
     for (const auto& in : inputs) {
         SCOPED_TRACE(in.what);
@@ -190,6 +193,9 @@ TEST_F(UnderAWaylandCompositor, TheSaverMapsNeitherSdlNorOpenGlAndEveryKindOfInp
         // the window may take the keyboard late.
         std::optional<int> status;
         for (int attempt = 0; attempt < 10 && !status; ++attempt) {
+            if (in.nudged)
+                xdotool(attempt % 2 ? Words{"mousemove_relative", "--", "-1", "-1"}
+                                    : Words{"mousemove_relative", "1", "1"});
             for (const Words& words : in.input) xdotool(words);
             status = program_->waitFor(1s);
         }
@@ -229,8 +235,10 @@ TEST_F(UnderAWaylandCompositor, WithoutAWayToPresentTheProgramSaysSoInOneLineAnd
 }
 
 // The saver's own window hides the pointer; the unlock prompt, which has a
-// cursor, shows the theme's arrow over it. The theme is read only then.
-TEST_F(UnderAWaylandCompositor, ThePointerShowsTheThemesArrowOverTheUnlockPromptOnly) {
+// cursor, shows the theme's arrow over it. What shows here is when the theme
+// is read: not while the animation runs, and once the pointer is over the
+// prompt.
+TEST_F(UnderAWaylandCompositor, TheCursorThemeIsReadOnlyOnceThePointerIsOverTheUnlockPrompt) {
     std::filesystem::create_directories(dir_.file("windows"));
     testing_support::writeFile(dir_.file("windows") + "/control.ini",
                                testing_support::controlIni("1", "h#R"));
