@@ -30,7 +30,7 @@ public:
         : window_(window),
           display_(display),
           surface_(surface),
-          buffers_(display, nullptr, scale, ShmBuffers::Spare::Black) {}
+          buffers_(display, scale, ShmBuffers::Spare::Black) {}
     ~ShmPresenter() override;
 
     bool connect();
@@ -56,7 +56,7 @@ private:
     wl_surface* own_ = nullptr;  // ours, above surface_, where the buffers go
     wl_subsurface* subsurface_ = nullptr;
     ShmBuffers buffers_;
-    wl_buffer* backingShown_ = nullptr;  // SDL's surface's black buffer, once given
+    bool backingShown_ = false;  // SDL's surface has the black buffer of these
     bool mapped_ = false;
 };
 
@@ -113,7 +113,7 @@ bool ShmPresenter::fitWindow() {
     int height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
     if (width == buffers_.width() && height == buffers_.height()) return width > 0;
-    backingShown_ = nullptr;  // the black buffer goes with the others
+    backingShown_ = false;  // the black buffer goes with the others
     return buffers_.fit(shm_, width, height);
 }
 
@@ -122,11 +122,11 @@ Presenter::Outcome ShmPresenter::present(gdi::Screen& screen, const std::vector<
     if (!fitWindow()) return Outcome::NotYet;
     // A buffer given to a surface that is not shown yet breaks the protocol.
     if (!mapped_) return Outcome::NotYet;
-    if (backingShown_ != buffers_.black()) {
+    if (!backingShown_) {
         wl_surface_attach(surface_, buffers_.black(), 0, 0);
         wl_surface_damage(surface_, 0, 0, buffers_.width(), buffers_.height());
         wl_surface_commit(surface_);
-        backingShown_ = buffers_.black();
+        backingShown_ = true;
     }
     return buffers_.present(own_, screen, areas, extent);
 }

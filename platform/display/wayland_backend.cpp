@@ -236,7 +236,7 @@ bool WaylandBackend::connect(const std::string& title) {
 
 void WaylandBackend::useScale(int scale) {
     input_.useScale(scale);
-    buffers_.emplace(display_, nullptr, scale, wayland::ShmBuffers::Spare::None);
+    buffers_.emplace(display_, scale, wayland::ShmBuffers::Spare::None);
 }
 
 // Every object goes before the connection closes; on a connection whose

@@ -23,8 +23,8 @@ void ShmBuffers::onRelease(void* data, wl_buffer*) {
     static_cast<Buffer*>(data)->busy = false;
 }
 
-ShmBuffers::ShmBuffers(wl_display* display, wl_event_queue* queue, int scale, Spare spare)
-    : display_(display), queue_(queue), scale_(scale), spare_(spare) {}
+ShmBuffers::ShmBuffers(wl_display* display, int scale, Spare spare)
+    : display_(display), scale_(scale), spare_(spare) {}
 
 ShmBuffers::~ShmBuffers() {
     dropBuffers();

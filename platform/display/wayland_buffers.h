@@ -27,13 +27,13 @@ public:
     // file began: its pages never become this process's).
     enum class Spare { None, Black };
 
-    // Buffer releases come on `queue` (null: the display's default queue),
-    // which is dispatched here when a free buffer is looked for.
-    ShmBuffers(wl_display* display, wl_event_queue* queue, int scale, Spare spare);
+    ShmBuffers(wl_display* display, int scale, Spare spare);
     ~ShmBuffers();
     ShmBuffers(const ShmBuffers&) = delete;
     ShmBuffers& operator=(const ShmBuffers&) = delete;
 
+    // Buffer releases come on `queue` (none set: the display's default
+    // queue), which is dispatched here when a free buffer is looked for.
     void useQueue(wl_event_queue* queue) { queue_ = queue; }
     // Buffers of this size in host pixels (new ones when it changed); false
     // when none can be had.
@@ -77,7 +77,7 @@ private:
     void writeArea(Buffer& b, const gdi::Screen& screen, const Rect& area);
 
     wl_display* display_;
-    wl_event_queue* queue_;
+    wl_event_queue* queue_ = nullptr;
     int scale_;
     Spare spare_;
     Buffer buffers_[2];

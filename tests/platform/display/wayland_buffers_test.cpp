@@ -26,7 +26,7 @@ TEST(ShmBuffers, SizesBeyondWhatAPoolCanHoldAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        ShmBuffers buffers(nullptr, nullptr, 1, c.spare);
+        ShmBuffers buffers(nullptr, 1, c.spare);
         EXPECT_FALSE(buffers.fit(nullptr, c.width, c.height));
         EXPECT_EQ(buffers.width(), 0);
         EXPECT_EQ(buffers.height(), 0);
