@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "saver_fixture.h"
@@ -140,7 +141,12 @@ TEST_F(ModuleMode, AResizedWindowIsFilledAtItsNewSize) {
     XResizeWindow(x_->get(), pane_->id(), 480, 360);
     XSync(x_->get(), False);
     expectAnimationIn(pane_->id());
-    EXPECT_EQ(capture(x_->get(), pane_->id()).width, 480);
+    // The picture keeps its size: the window's new parts, right of it and
+    // below it, are black.
+    const Picture grown = capture(x_->get(), pane_->id());
+    ASSERT_EQ(grown.width, 480);
+    for (const auto& [x, y] : {std::pair{400, 100}, std::pair{100, 300}, std::pair{479, 359}})
+        EXPECT_EQ(grown.at(x, y), 0u) << x << "," << y;
     expectInputIgnoredAndCleanEndOnSigterm();
 }
 
