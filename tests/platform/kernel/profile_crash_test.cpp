@@ -80,13 +80,30 @@ Outcome writeUnderStrace(const std::string& ini, const char* value, const std::s
     // The tracer counts each call from the moment it attaches, and so must
     // the runs: the writer makes its own calls (closing, allowing the
     // tracer) before the tracer starts, and then only polls until it may go.
-    int go[2];
-    int settled[2];
-    if (::pipe(go) != 0 || ::pipe(settled) != 0) return {};
+    // The tracer reports on a pipe of ours, as each call happens (to a file
+    // it would hold its lines back). All three are made before the writer,
+    // which is then never left waiting on a pipe no one can write.
+    int go[2] = {-1, -1};
+    int settled[2] = {-1, -1};
+    int report[2] = {-1, -1};
+    const auto closeAll = [&] {
+        for (int fd : {go[0], go[1], settled[0], settled[1], report[0], report[1]})
+            if (fd >= 0) ::close(fd);
+    };
+    if (::pipe(go) != 0 || ::pipe(settled) != 0 || ::pipe(report) != 0) {
+        closeAll();
+        return {};
+    }
     const pid_t writer = ::fork();
+    if (writer < 0) {
+        closeAll();
+        return {};
+    }
     if (writer == 0) {
         ::close(go[1]);
         ::close(settled[0]);
+        ::close(report[0]);
+        ::close(report[1]);
         ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
         ::write(settled[1], "x", 1);
         // Polls with a short timeout, so that the tracer shows it has begun
@@ -106,10 +123,6 @@ Outcome writeUnderStrace(const std::string& ini, const char* value, const std::s
     while (::read(settled[0], &byte, 1) < 0 && errno == EINTR) {
     }
     ::close(settled[0]);
-    // The tracer reports on a pipe of ours, as each call happens (to a file it
-    // would hold its lines back).
-    int report[2];
-    if (::pipe(report) != 0) return {};
     std::vector<std::string> words = {testing_support::findExecutable("strace").value_or("strace"),
                                       "-qq", "-p", std::to_string(writer)};
     if (!inject.empty()) words.insert(words.end(), {"-e", "inject=" + inject});
