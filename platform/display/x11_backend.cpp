@@ -81,7 +81,8 @@ struct Atoms {
     Atom of[kAtomCount] = {};
 };
 
-// What a request to close the window names.
+// What a request to close the window is (a WM_PROTOCOLS message) and names.
+Atom protocolsAtom = 0;
 Atom deleteWindowAtom = 0;
 
 // All of them in one round trip.
@@ -154,6 +155,7 @@ void describe(Display* display, Window window, const x11::Area& area, const std:
     setAtoms(display, window, a.of[kNetWmWindowType], {a.of[kTypeNormal]});
     setCardinal(display, window, a.of[kNetWmPid], static_cast<long>(getpid()));
     setCardinal(display, window, a.of[kBypassCompositor], 1);
+    protocolsAtom = a.of[kWmProtocols];
     deleteWindowAtom = a.of[kWmDeleteWindow];
     Atom protocols[] = {deleteWindowAtom};
     XSetWMProtocols(display, window, protocols, 1);
@@ -332,7 +334,7 @@ bool X11Backend::handle(XEvent& e) {
         case ClientMessage: {
             // Closing the window asks the program as the system's close
             // would; the saver refuses it, so it is no way around the saver.
-            if (e.xclient.format != 32 ||
+            if (e.xclient.message_type != protocolsAtom || e.xclient.format != 32 ||
                 static_cast<Atom>(e.xclient.data.l[0]) != deleteWindowAtom)
                 return false;
             InputEvent c;
