@@ -48,7 +48,7 @@ foreach(part core kernel user user/controls gdi display startup)
   list(APPEND WEB_PLATFORM_SOURCES ${part_sources})
 endforeach()
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-     "/(display/(sdl|x11|evdev|wayland|host_scale|keyboard_layout|backend_library)[^/]*|gdi/png_encoder|startup/main)\\.cpp$")
+     "/(display/(sdl|x11|evdev|wayland|host_scale|display_server|keyboard_layout|backend_library)[^/]*|gdi/png_encoder|startup/main)\\.cpp$")
 add_library(talmir_web_platform STATIC
   ${WEB_PLATFORM_SOURCES} ${TALMIR_NATIVE_BUILD}/cp932_table.cpp ${CMAKE_BINARY_DIR}/module_def.cpp
   ${CMAKE_BINARY_DIR}/embed_res.S ${CMAKE_BINARY_DIR}/embed_stock.S

@@ -1,7 +1,6 @@
 #include "display/wayland_backend.h"
 
 #include <poll.h>
-#include <strings.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "core/clock.h"
 #include "core/display_lost.h"
+#include "display/display_server.h"
 #include "display/host_scale.h"
 #include "display/wayland_buffers.h"
 #include "display/wayland_cursor.h"
@@ -46,18 +46,6 @@ constexpr int kUnwatchedAfterCommitMs = 60;
 std::string socketName() {
     const char* socket = std::getenv("WAYLAND_DISPLAY");
     return socket && *socket ? socket : "wayland-0";
-}
-
-// As the sdl backend would choose: the first of an explicit SDL_VIDEODRIVER,
-// else the compositor whenever WAYLAND_DISPLAY names one.
-bool waylandIsChosen() {
-    if (const char* drivers = std::getenv("SDL_VIDEODRIVER"); drivers && *drivers) {
-        const std::string_view list = drivers;
-        const std::string first(list.substr(0, list.find(',')));
-        return strcasecmp(first.c_str(), "wayland") == 0;
-    }
-    const char* socket = std::getenv("WAYLAND_DISPLAY");
-    return socket && *socket;
 }
 
 // Host pixels a platform pixel takes, as the sdl backend chooses them:
@@ -368,7 +356,8 @@ WaitOutcome WaylandBackend::wait(std::optional<uint32_t> deadline) {
 }  // namespace
 
 SdlStart startWaylandSaver(const SdlOptions& options) {
-    if (options.windowed || options.hostWindow || !waylandIsChosen()) return {};
+    if (options.windowed || options.hostWindow || chosenDisplayServer() != DisplayServer::Wayland)
+        return {};
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return {};
     auto backend = std::make_unique<WaylandBackend>(display, options.sink);

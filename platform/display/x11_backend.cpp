@@ -1,7 +1,6 @@
 #include "display/x11_backend.h"
 
 #include <poll.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/clock.h"
 #include "core/display_lost.h"
+#include "display/display_server.h"
 #include "display/host_scale.h"
 #include "display/stop_signals.h"
 #include "display/x11_errors.h"
@@ -524,26 +523,14 @@ bool set(const char* variable) {
     return value && *value;
 }
 
-// The sdl backend's choice of display server (sdl_window.cpp's
-// displayDrivers): a Wayland compositor where one is named, an X server
-// otherwise, and an explicit SDL_VIDEODRIVER above both, as SDL reads it:
-// a list whose first name, in any case, is tried first.
-bool anXServerIsChosen() {
-    if (!set("DISPLAY")) return false;
-    if (set("SDL_VIDEODRIVER")) {
-        const std::string_view list = std::getenv("SDL_VIDEODRIVER");
-        const std::string first(list.substr(0, list.find(',')));
-        return strcasecmp(first.c_str(), "x11") == 0;
-    }
-    return !set("WAYLAND_DISPLAY");
-}
-
 }  // namespace
 
 std::optional<SdlStart> startX11Backend(const SdlOptions& options) {
     if (options.windowed) return std::nullopt;
-    // Module mode is on X alone, whatever else the environment names.
-    if (options.hostWindow ? !set("DISPLAY") : !anXServerIsChosen()) return std::nullopt;
+    // Module mode is on X alone, whatever else the environment names; a
+    // full-screen run is where the sdl backend would go to an X server.
+    if (!set("DISPLAY")) return std::nullopt;
+    if (!options.hostWindow && chosenDisplayServer() != DisplayServer::X) return std::nullopt;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return std::nullopt;
     x11::trapErrors();

@@ -15,7 +15,7 @@
 namespace platform::display {
 
 // Starts the X backend for `options` when the run is one for it: the host's
-// display is an X server (as sdl_window.cpp's displayDrivers would choose),
+// display is an X server (chosenDisplayServer, as the sdl backend would choose),
 // the saver is full screen or in a daemon's window, and the window's pixels
 // can be had through x11::Presenter. Nothing when it is not (the sdl
 // backend is then to be started instead, and nothing of this one is left
