@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -62,6 +63,13 @@ int defaultHostScale(const DesktopScaleSettings& desktop, int hostRows) {
         if (const auto scale = dpiScale(*dpi)) return *scale;
     }
     return hostRows >= kLargeScreenRows ? 2 : 1;
+}
+
+int hostScale(std::optional<int> given, int hostRows,
+              const std::function<std::string()>& resources) {
+    if (given) return *given;
+    const std::string database = resources();
+    return defaultHostScale({std::getenv("GDK_SCALE"), database}, hostRows);
 }
 
 }  // namespace platform::display

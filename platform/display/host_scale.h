@@ -3,6 +3,9 @@
 // anything, else a rule on the display's rows.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform::display {
@@ -22,5 +25,12 @@ constexpr int kMaxHostScale = 8;
 // resources divided by 96 and rounded, when it is a positive number; else 2
 // on a display of 2160 rows or more and 1 below. At most kMaxHostScale.
 int defaultHostScale(const DesktopScaleSettings& desktop, int hostRows);
+
+// The scale a backend shows at: `given` (the command line's), else
+// defaultHostScale of $GDK_SCALE and the resource database `resources`
+// gives, which is asked for only then (reading it may take a connection to
+// the X server).
+int hostScale(std::optional<int> given, int hostRows,
+              const std::function<std::string()>& resources);
 
 }  // namespace platform::display

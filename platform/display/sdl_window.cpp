@@ -37,9 +37,7 @@ std::string displaySession() {
 // Unless told otherwise, each platform pixel takes the host pixels the
 // desktop's own scale says, so that the logo and the texts keep their size.
 int chooseScale(std::optional<int> given, int hostRows) {
-    if (given) return *given;
-    const std::string resources = x11::resourceDatabase();
-    return defaultHostScale({std::getenv("GDK_SCALE"), resources}, hostRows);
+    return hostScale(given, hostRows, [] { return x11::resourceDatabase(); });
 }
 
 int desktopRows() {

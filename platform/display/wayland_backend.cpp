@@ -48,14 +48,6 @@ std::string socketName() {
     return socket && *socket ? socket : "wayland-0";
 }
 
-// Host pixels a platform pixel takes, as the sdl backend chooses them:
-// `given`, else the desktop's own scale, else by the output's rows.
-int chooseScale(std::optional<int> given, int rows) {
-    if (given) return *given;
-    const std::string resources = x11::resourceDatabase();
-    return defaultHostScale({std::getenv("GDK_SCALE"), resources}, rows);
-}
-
 class WaylandBackend final : public Backend {
 public:
     WaylandBackend(wl_display* display, InputSink sink)
@@ -362,7 +354,10 @@ SdlStart startWaylandSaver(const SdlOptions& options) {
     if (!display) return {};
     auto backend = std::make_unique<WaylandBackend>(display, options.sink);
     if (!backend->connect(options.title)) return {};
-    const int scale = chooseScale(options.scale, backend->height());
+    // As the sdl backend chooses it, by the output's rows; the desktop's
+    // resources are those of the X server DISPLAY names, if any.
+    const int scale =
+        hostScale(options.scale, backend->height(), [] { return x11::resourceDatabase(); });
     if (scale < 1 || backend->width() < scale || backend->height() < scale) return {};
     backend->useScale(scale);
     const int width = options.width.value_or(backend->width() / scale);

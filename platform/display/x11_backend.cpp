@@ -193,12 +193,10 @@ Cursor makeBlankCursor(Display* display, Window window) {
     return cursor;
 }
 
-// The host pixels a platform pixel takes, unless the command line said:
-// the desktop's own scale, else by the display's rows.
+// The host pixels a platform pixel takes (hostScale), the desktop's own
+// scale read from `display` itself.
 int chooseScale(Display* display, std::optional<int> given, int rows) {
-    if (given) return *given;
-    const std::string resources = x11::resourceDatabase(display);
-    return defaultHostScale({std::getenv("GDK_SCALE"), resources}, rows);
+    return hostScale(given, rows, [display] { return x11::resourceDatabase(display); });
 }
 
 class X11Backend final : public Backend {

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/environment.h"
+
 namespace {
 
 using platform::display::defaultHostScale;
 using platform::display::DesktopScaleSettings;
+using platform::display::hostScale;
+using testing_support::ScopedVariable;
 
 TEST(HostScale, DesktopSettingComesBeforeTheRowRule) {
     const struct {
@@ -55,6 +61,26 @@ TEST(HostScale, DesktopSettingComesBeforeTheRowRule) {
                                         << " resources=\"" << c.resources << "\" rows=" << c.rows);
         EXPECT_EQ(defaultHostScale(DesktopScaleSettings{c.gdkScale, c.resources}, c.rows), c.scale);
     }
+}
+
+// The command line's scale stands without a look at the desktop, whose
+// resources may be a connection to the X server away; else $GDK_SCALE and
+// the resources are those defaultHostScale is given.
+TEST(HostScale, GivenScaleSkipsTheDesktopAndItsResources) {
+    int reads = 0;
+    const auto resources = [&reads] {
+        ++reads;
+        return std::string("Xft.dpi:\t192\n");
+    };
+    {
+        const ScopedVariable gdk("GDK_SCALE", "3");
+        EXPECT_EQ(hostScale(1, 2160, resources), 1);
+        EXPECT_EQ(reads, 0);
+        EXPECT_EQ(hostScale(std::nullopt, 1080, resources), 3);
+    }
+    const ScopedVariable gdk("GDK_SCALE", nullptr);
+    EXPECT_EQ(hostScale(std::nullopt, 1080, resources), 2);
+    EXPECT_EQ(hostScale(std::nullopt, 2160, [] { return std::string(); }), 2);
 }
 
 }  // namespace
