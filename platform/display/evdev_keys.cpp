@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "core/cp932.h"
-#include "core/utf8.h"
 #include "display/characters.h"
 #include "display/key_places.h"
 #include "platform.h"
@@ -304,14 +302,6 @@ uint16_t virtualKeyOfJapaneseSymbol(uint32_t symbol) {
         default:
             return 0;
     }
-}
-
-uint16_t cp932OfCharacter(uint32_t unicode) {
-    if (unicode < 0x20 || unicode == 0x7F || unicode > 0x10FFFF) return 0;
-    const auto cp932 = utf8ToCp932(utf8Of(unicode));
-    if (!cp932) return 0;
-    const std::vector<uint16_t> characters = cp932Characters(*cp932);
-    return characters.size() == 1 ? characters[0] : 0;
 }
 
 uint16_t virtualKeyOfPunctuation(uint32_t symbol) {

@@ -40,11 +40,9 @@ uint16_t characterOfEvdevKey(uint32_t code, const KeyModifiers& held, CommandMod
 // - the virtual-key code the layout's own symbol for a Japanese keyboard key
 //   gives, 0 for other symbols;
 // - the virtual-key code of a key known only by the ASCII punctuation it
-//   types (that of the US keyboard's key with it), 0 for other symbols;
-// - a Unicode character as one code page 932 character, 0 for control
-//   characters and those code page 932 cannot hold.
+//   types (that of the US keyboard's key with it), 0 for other symbols.
+// (A Unicode character as one code page 932 character: characters.h.)
 uint16_t virtualKeyOfJapaneseSymbol(uint32_t symbol);
 uint16_t virtualKeyOfPunctuation(uint32_t symbol);
-uint16_t cp932OfCharacter(uint32_t unicode);
 
 }  // namespace platform::display

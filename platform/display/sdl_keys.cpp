@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/characters.h"
 #include "display/evdev_keys.h"
 #include "display/key_places.h"
 #include "display/keyboard_layout.h"
