@@ -326,12 +326,12 @@ uint16_t virtualKeyOfEvdevKey(uint32_t code, const KeyboardLayout* layout) {
     return VK_UNASSIGNED;
 }
 
-uint16_t characterOfEvdevKey(uint32_t code, const KeyModifiers& held, CommandModifier command,
+uint16_t characterOfEvdevKey(uint32_t code, const HeldModifiers& held,
                              const KeyboardLayout* layout) {
-    if (command == CommandModifier::Held) return 0;
+    if (held.ctrl || held.alt) return 0;
     const LayoutKey key = layoutKey(code, layout);
-    if (key.name) return cp932OfCharacter(layout->character(key.name, held));
-    return usCharacterOf(placeOfEvdevKey(code), held);
+    if (key.name) return cp932OfCharacter(layout->character(key.name, held.typing));
+    return usCharacterOf(placeOfEvdevKey(code), held.typing);
 }
 
 }  // namespace platform::display

@@ -30,9 +30,9 @@ uint16_t virtualKeyOfEvdevKey(uint32_t code, const KeyboardLayout* layout);
 // text: what the user's layout gives it with Shift, Caps Lock and Num Lock,
 // as a code page 932 character (double-byte: lead << 8 | trail); without a
 // layout (or for a key it lacks), printable ASCII of a US keyboard. 0 for keys
-// that type nothing, for control characters and while Ctrl or Alt is held.
-enum class CommandModifier { None, Held };
-uint16_t characterOfEvdevKey(uint32_t code, const KeyModifiers& held, CommandModifier command,
+// that type nothing, for control characters and while Ctrl or Alt is held
+// (they make the key a command).
+uint16_t characterOfEvdevKey(uint32_t code, const HeldModifiers& held,
                              const KeyboardLayout* layout);
 
 // Shared with the sdl backend's rules (SDL's symbols for printable ASCII

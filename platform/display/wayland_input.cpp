@@ -176,9 +176,8 @@ void SeatInput::repeatInfo(int32_t rate, int32_t delay) {
 // program (and closes the saver); the character it types follows it.
 void SeatInput::pressKey(uint32_t code, bool repeated) {
     const HeldKeys held{held_.typing.shift, held_.ctrl, held_.alt};
-    const auto command = held_.ctrl || held_.alt ? CommandModifier::Held : CommandModifier::None;
     input_.keyDown(virtualKeyOfEvdevKey(code, layout_.get()), held,
-                   characterOfEvdevKey(code, held_.typing, command, layout_.get()));
+                   characterOfEvdevKey(code, held_, layout_.get()));
     if (repeated) return;
     const bool repeats = repeatRate_ > 0 && layout_ && layout_->repeats(code + kXKeycodeOffset);
     if (repeats) {
