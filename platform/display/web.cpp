@@ -59,11 +59,6 @@ HeldKeys heldOf(int32_t modifiers) {
     return {(modifiers & kShift) != 0, (modifiers & kCtrl) != 0, (modifiers & kAlt) != 0};
 }
 
-// A button carries Shift and Ctrl alone.
-HeldKeys heldWithButton(int32_t modifiers) {
-    return {(modifiers & kShift) != 0, (modifiers & kCtrl) != 0};
-}
-
 // The page numbers the buttons from the left one.
 constexpr ButtonCodes kButtons{0, 1, 2};
 
@@ -184,12 +179,12 @@ bool WebBackend::handleButton(PageEvent kind, const PageFields& f) {
     // The press happens where the pointer is.
     pointerAt(f.x, f.y);
     input_.button(*button, kind == PageEvent::ButtonDown ? Press::Down : Press::Up, platformX(f.x),
-                  platformY(f.y), heldWithButton(f.modifiers));
+                  platformY(f.y), heldOf(f.modifiers));
     return true;
 }
 
 bool WebBackend::handleWheel(const PageFields& f) {
-    input_.wheelTurned(heldWithButton(f.modifiers));
+    input_.wheelTurned(heldOf(f.modifiers));
     return true;
 }
 
