@@ -18,7 +18,7 @@ struct CodePlace {
     const char* place;
 };
 
-// The letters and digits by their rows, as the input layer numbers them.
+// Each key's place, by the input layer's code for it.
 constexpr CodePlace kPlaces[] = {
     {KEY_ESC, "Escape"},
     {KEY_1, "Digit1"},
