@@ -232,23 +232,20 @@ LayoutKey layoutKey(uint32_t code, const KeyboardLayout* layout) {
     return {name, layout->symbol(name, {})};
 }
 
-// What Shift makes of the keys that are not letters, on a US keyboard, by
-// the keys' places.
+// What the keys that are not letters type without Shift on a US keyboard,
+// by the keys' places.
 struct UsKey {
     const char* place;
     char plain;
-    char shifted;
 };
 
 constexpr UsKey kUsKeys[] = {
-    {"Digit1", '1', '!'},      {"Digit2", '2', '@'},       {"Digit3", '3', '#'},
-    {"Digit4", '4', '$'},      {"Digit5", '5', '%'},       {"Digit6", '6', '^'},
-    {"Digit7", '7', '&'},      {"Digit8", '8', '*'},       {"Digit9", '9', '('},
-    {"Digit0", '0', ')'},      {"Minus", '-', '_'},        {"Equal", '=', '+'},
-    {"BracketLeft", '[', '{'}, {"BracketRight", ']', '}'}, {"Backslash", '\\', '|'},
-    {"Semicolon", ';', ':'},   {"Quote", '\'', '"'},       {"Comma", ',', '<'},
-    {"Period", '.', '>'},      {"Slash", '/', '?'},        {"Backquote", '`', '~'},
-    {"Space", ' ', ' '},
+    {"Digit1", '1'},      {"Digit2", '2'},       {"Digit3", '3'},     {"Digit4", '4'},
+    {"Digit5", '5'},      {"Digit6", '6'},       {"Digit7", '7'},     {"Digit8", '8'},
+    {"Digit9", '9'},      {"Digit0", '0'},       {"Minus", '-'},      {"Equal", '='},
+    {"BracketLeft", '['}, {"BracketRight", ']'}, {"Backslash", '\\'}, {"Semicolon", ';'},
+    {"Quote", '\''},      {"Comma", ','},        {"Period", '.'},     {"Slash", '/'},
+    {"Backquote", '`'},   {"Space", ' '},
 };
 
 uint8_t fromKeypad(std::string_view place, bool numLock) {
@@ -272,7 +269,8 @@ uint8_t usCharacterOf(std::string_view place, const KeyModifiers& held) {
         return static_cast<uint8_t>(upper ? letter : letter - 'A' + 'a');
     }
     for (const UsKey& k : kUsKeys)
-        if (place == k.place) return static_cast<uint8_t>(held.shift ? k.shifted : k.plain);
+        if (place == k.place)
+            return static_cast<uint8_t>(held.shift ? usShifted(k.plain) : k.plain);
     return 0;
 }
 
@@ -302,6 +300,14 @@ uint16_t virtualKeyOfJapaneseSymbol(uint32_t symbol) {
         default:
             return 0;
     }
+}
+
+char usShifted(char plain) {
+    constexpr std::string_view kUnshifted = "1234567890-=[]\\;',./`";
+    constexpr std::string_view kShifted = "!@#$%^&*()_+{}|:\"<>?~";
+    static_assert(kUnshifted.size() == kShifted.size());
+    const size_t at = kUnshifted.find(plain);
+    return at == std::string_view::npos ? plain : kShifted[at];
 }
 
 uint16_t virtualKeyOfPunctuation(uint32_t symbol) {

@@ -40,9 +40,13 @@ uint16_t characterOfEvdevKey(uint32_t code, const HeldModifiers& held,
 // - the virtual-key code the layout's own symbol for a Japanese keyboard key
 //   gives, 0 for other symbols;
 // - the virtual-key code of a key known only by the ASCII punctuation it
-//   types (that of the US keyboard's key with it), 0 for other symbols.
+//   types (that of the US keyboard's key with it), 0 for other symbols;
+// - what Shift makes a US keyboard's key type that types `plain` without
+//   it, for keys other than letters: `plain` itself where Shift changes
+//   nothing.
 // (A Unicode character as one code page 932 character: characters.h.)
 uint16_t virtualKeyOfJapaneseSymbol(uint32_t symbol);
 uint16_t virtualKeyOfPunctuation(uint32_t symbol);
+char usShifted(char plain);
 
 }  // namespace platform::display
