@@ -32,4 +32,12 @@ std::string utf8ToCp932Dropping(std::string_view utf8) {
     return out;
 }
 
+uint16_t cp932OfCharacter(uint32_t unicode) {
+    if (unicode < 0x20 || unicode == 0x7F || unicode > 0x10FFFF) return 0;
+    const auto cp932 = utf8ToCp932(utf8Of(unicode));
+    if (!cp932) return 0;
+    const std::vector<uint16_t> characters = cp932Characters(*cp932);
+    return characters.size() == 1 ? characters[0] : 0;
+}
+
 }  // namespace platform::display

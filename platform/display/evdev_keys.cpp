@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "core/cp932.h"
-#include "core/utf8.h"
 #include "display/characters.h"
 #include "display/key_places.h"
 #include "platform.h"
@@ -20,7 +18,7 @@ struct CodePlace {
     const char* place;
 };
 
-// The letters and digits by their rows, as the input layer numbers them.
+// Each key's place, by the input layer's code for it.
 constexpr CodePlace kPlaces[] = {
     {KEY_ESC, "Escape"},
     {KEY_1, "Digit1"},
@@ -234,23 +232,20 @@ LayoutKey layoutKey(uint32_t code, const KeyboardLayout* layout) {
     return {name, layout->symbol(name, {})};
 }
 
-// What Shift makes of the keys that are not letters, on a US keyboard, by
-// the keys' places.
+// What the keys that are not letters type without Shift on a US keyboard,
+// by the keys' places.
 struct UsKey {
     const char* place;
     char plain;
-    char shifted;
 };
 
 constexpr UsKey kUsKeys[] = {
-    {"Digit1", '1', '!'},      {"Digit2", '2', '@'},       {"Digit3", '3', '#'},
-    {"Digit4", '4', '$'},      {"Digit5", '5', '%'},       {"Digit6", '6', '^'},
-    {"Digit7", '7', '&'},      {"Digit8", '8', '*'},       {"Digit9", '9', '('},
-    {"Digit0", '0', ')'},      {"Minus", '-', '_'},        {"Equal", '=', '+'},
-    {"BracketLeft", '[', '{'}, {"BracketRight", ']', '}'}, {"Backslash", '\\', '|'},
-    {"Semicolon", ';', ':'},   {"Quote", '\'', '"'},       {"Comma", ',', '<'},
-    {"Period", '.', '>'},      {"Slash", '/', '?'},        {"Backquote", '`', '~'},
-    {"Space", ' ', ' '},
+    {"Digit1", '1'},      {"Digit2", '2'},       {"Digit3", '3'},     {"Digit4", '4'},
+    {"Digit5", '5'},      {"Digit6", '6'},       {"Digit7", '7'},     {"Digit8", '8'},
+    {"Digit9", '9'},      {"Digit0", '0'},       {"Minus", '-'},      {"Equal", '='},
+    {"BracketLeft", '['}, {"BracketRight", ']'}, {"Backslash", '\\'}, {"Semicolon", ';'},
+    {"Quote", '\''},      {"Comma", ','},        {"Period", '.'},     {"Slash", '/'},
+    {"Backquote", '`'},   {"Space", ' '},
 };
 
 uint8_t fromKeypad(std::string_view place, bool numLock) {
@@ -274,7 +269,8 @@ uint8_t usCharacterOf(std::string_view place, const KeyModifiers& held) {
         return static_cast<uint8_t>(upper ? letter : letter - 'A' + 'a');
     }
     for (const UsKey& k : kUsKeys)
-        if (place == k.place) return static_cast<uint8_t>(held.shift ? k.shifted : k.plain);
+        if (place == k.place)
+            return static_cast<uint8_t>(held.shift ? usShifted(k.plain) : k.plain);
     return 0;
 }
 
@@ -306,12 +302,12 @@ uint16_t virtualKeyOfJapaneseSymbol(uint32_t symbol) {
     }
 }
 
-uint16_t cp932OfCharacter(uint32_t unicode) {
-    if (unicode < 0x20 || unicode == 0x7F || unicode > 0x10FFFF) return 0;
-    const auto cp932 = utf8ToCp932(utf8Of(unicode));
-    if (!cp932) return 0;
-    const std::vector<uint16_t> characters = cp932Characters(*cp932);
-    return characters.size() == 1 ? characters[0] : 0;
+char usShifted(char plain) {
+    constexpr std::string_view kUnshifted = "1234567890-=[]\\;',./`";
+    constexpr std::string_view kShifted = "!@#$%^&*()_+{}|:\"<>?~";
+    static_assert(kUnshifted.size() == kShifted.size());
+    const size_t at = kUnshifted.find(plain);
+    return at == std::string_view::npos ? plain : kShifted[at];
 }
 
 uint16_t virtualKeyOfPunctuation(uint32_t symbol) {
@@ -336,12 +332,12 @@ uint16_t virtualKeyOfEvdevKey(uint32_t code, const KeyboardLayout* layout) {
     return VK_UNASSIGNED;
 }
 
-uint16_t characterOfEvdevKey(uint32_t code, const KeyModifiers& held, CommandModifier command,
+uint16_t characterOfEvdevKey(uint32_t code, const HeldModifiers& held,
                              const KeyboardLayout* layout) {
-    if (command == CommandModifier::Held) return 0;
+    if (held.ctrl || held.alt) return 0;
     const LayoutKey key = layoutKey(code, layout);
-    if (key.name) return cp932OfCharacter(layout->character(key.name, held));
-    return usCharacterOf(placeOfEvdevKey(code), held);
+    if (key.name) return cp932OfCharacter(layout->character(key.name, held.typing));
+    return usCharacterOf(placeOfEvdevKey(code), held.typing);
 }
 
 }  // namespace platform::display

@@ -30,9 +30,9 @@ uint16_t virtualKeyOfEvdevKey(uint32_t code, const KeyboardLayout* layout);
 // text: what the user's layout gives it with Shift, Caps Lock and Num Lock,
 // as a code page 932 character (double-byte: lead << 8 | trail); without a
 // layout (or for a key it lacks), printable ASCII of a US keyboard. 0 for keys
-// that type nothing, for control characters and while Ctrl or Alt is held.
-enum class CommandModifier { None, Held };
-uint16_t characterOfEvdevKey(uint32_t code, const KeyModifiers& held, CommandModifier command,
+// that type nothing, for control characters and while Ctrl or Alt is held
+// (they make the key a command).
+uint16_t characterOfEvdevKey(uint32_t code, const HeldModifiers& held,
                              const KeyboardLayout* layout);
 
 // Shared with the sdl backend's rules (SDL's symbols for printable ASCII
@@ -41,10 +41,12 @@ uint16_t characterOfEvdevKey(uint32_t code, const KeyModifiers& held, CommandMod
 //   gives, 0 for other symbols;
 // - the virtual-key code of a key known only by the ASCII punctuation it
 //   types (that of the US keyboard's key with it), 0 for other symbols;
-// - a Unicode character as one code page 932 character, 0 for control
-//   characters and those code page 932 cannot hold.
+// - what Shift makes a US keyboard's key type that types `plain` without
+//   it, for keys other than letters: `plain` itself where Shift changes
+//   nothing.
+// (A Unicode character as one code page 932 character: characters.h.)
 uint16_t virtualKeyOfJapaneseSymbol(uint32_t symbol);
 uint16_t virtualKeyOfPunctuation(uint32_t symbol);
-uint16_t cp932OfCharacter(uint32_t unicode);
+char usShifted(char plain);
 
 }  // namespace platform::display

@@ -6,6 +6,8 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
+// A button carries Shift and Ctrl alone: the backends pass every held key,
+// and Alt is left out here.
 InputEvent buttonEvent(Kind kind, MouseButton button, HeldKeys held) {
     InputEvent b = inputEvent(kind);
     b.button = button;

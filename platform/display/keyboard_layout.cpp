@@ -74,10 +74,9 @@ HeldModifiers KeyboardLayout::modifiersOfMasks(uint32_t depressed, uint32_t latc
 }
 
 void KeyboardLayout::apply(const KeyModifiers& held) const {
-    const auto bit = [&](const char* modifier) { return modifierBit(modifier); };
-    const xkb_mod_mask_t depressed = held.shift ? bit(XKB_MOD_NAME_SHIFT) : 0;
-    const xkb_mod_mask_t locked =
-        (held.capsLock ? bit(XKB_MOD_NAME_CAPS) : 0) | (held.numLock ? bit(XKB_MOD_NAME_NUM) : 0);
+    const xkb_mod_mask_t depressed = held.shift ? modifierBit(XKB_MOD_NAME_SHIFT) : 0;
+    const xkb_mod_mask_t locked = (held.capsLock ? modifierBit(XKB_MOD_NAME_CAPS) : 0) |
+                                  (held.numLock ? modifierBit(XKB_MOD_NAME_NUM) : 0);
     const xkb_layout_index_t groups = xkb_keymap_num_layouts(keymap_);
     const xkb_layout_index_t group = groups > 0 ? group_ % groups : 0;
     xkb_state_update_mask(state_, depressed, 0, locked, 0, 0, group);

@@ -13,12 +13,6 @@ HeldKeys heldOf(Uint16 mod) {
     return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
 }
 
-// A button carries Shift and Ctrl alone.
-HeldKeys heldWithButton() {
-    const SDL_Keymod mod = SDL_GetModState();
-    return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0};
-}
-
 constexpr ButtonCodes kButtons{SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
 
 }  // namespace
@@ -86,13 +80,13 @@ bool SdlInput::handleButton(const SDL_MouseButtonEvent& e) {
     if (!button) return false;
     // The press happens where the host cursor is.
     input_.button(*button, e.type == SDL_MOUSEBUTTONDOWN ? Press::Down : Press::Up, e.x / scale_,
-                  e.y / scale_, heldWithButton());
+                  e.y / scale_, heldOf(static_cast<Uint16>(SDL_GetModState())));
     return true;
 }
 
 bool SdlInput::handleWheel(const SDL_MouseWheelEvent& e) {
     if (e.x == 0 && e.y == 0) return false;
-    input_.wheelTurned(heldWithButton());
+    input_.wheelTurned(heldOf(static_cast<Uint16>(SDL_GetModState())));
     return true;
 }
 

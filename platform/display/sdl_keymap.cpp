@@ -6,10 +6,8 @@
 
 #include <SDL_syswm.h>
 #include <wayland-client.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
 namespace platform::display {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/characters.h"
 #include "display/evdev_keys.h"
 #include "display/key_places.h"
 #include "display/keyboard_layout.h"
@@ -243,11 +244,6 @@ const char* rowKeyName(SDL_Scancode code) {
     return names.of[code].c_str();
 }
 
-// What Shift makes of the keys that are not letters, on a US keyboard.
-constexpr std::string_view kUnshifted = "1234567890-=[]\\;',./`";
-constexpr std::string_view kShifted = "!@#$%^&*()_+{}|:\"<>?~";
-static_assert(kUnshifted.size() == kShifted.size());
-
 uint8_t fromKeypad(SDL_Keycode sym, bool numLock) {
     switch (sym) {
         case SDLK_KP_DIVIDE:
@@ -278,9 +274,7 @@ uint8_t usCharacterOfKey(const SDL_Keysym& key) {
         const bool upper = shift != ((key.mod & KMOD_CAPS) != 0);
         return static_cast<uint8_t>(upper ? c - 'a' + 'A' : c);
     }
-    if (!shift) return static_cast<uint8_t>(c);
-    const size_t at = kUnshifted.find(c);
-    return static_cast<uint8_t>(at == std::string_view::npos ? c : kShifted[at]);
+    return static_cast<uint8_t>(shift ? usShifted(c) : c);
 }
 
 KeyModifiers modifiersOf(const SDL_Keysym& key) {

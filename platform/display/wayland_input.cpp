@@ -175,10 +175,8 @@ void SeatInput::repeatInfo(int32_t rate, int32_t delay) {
 // Every key makes a key message, so that every key press reaches the
 // program (and closes the saver); the character it types follows it.
 void SeatInput::pressKey(uint32_t code, bool repeated) {
-    const HeldKeys held{held_.typing.shift, held_.ctrl, held_.alt};
-    const auto command = held_.ctrl || held_.alt ? CommandModifier::Held : CommandModifier::None;
-    input_.keyDown(virtualKeyOfEvdevKey(code, layout_.get()), held,
-                   characterOfEvdevKey(code, held_.typing, command, layout_.get()));
+    input_.keyDown(virtualKeyOfEvdevKey(code, layout_.get()), heldKeys(),
+                   characterOfEvdevKey(code, held_, layout_.get()));
     if (repeated) return;
     const bool repeats = repeatRate_ > 0 && layout_ && layout_->repeats(code + kXKeycodeOffset);
     if (repeats) {
@@ -197,8 +195,7 @@ void SeatInput::key(uint32_t code, bool pressed) {
     if (repeatKey_ == code) repeatKey_.reset();
     // The modifiers as they stand before the release, as the other hosts
     // report them (releasing Alt itself is a system key's release).
-    input_.keyUp(virtualKeyOfEvdevKey(code, layout_.get()),
-                 HeldKeys{held_.typing.shift, held_.ctrl, held_.alt});
+    input_.keyUp(virtualKeyOfEvdevKey(code, layout_.get()), heldKeys());
 }
 
 std::optional<uint32_t> SeatInput::nextRepeat() const {
@@ -252,11 +249,11 @@ void SeatInput::button(uint32_t code, bool pressed) {
     if (!button) return;
     // The press happens where the pointer is.
     input_.button(*button, pressed ? Press::Down : Press::Up, pointerX_ / scale_,
-                  pointerY_ / scale_, heldWithButton());
+                  pointerY_ / scale_, heldKeys());
 }
 
 void SeatInput::wheel(wl_fixed_t value) {
-    if (value != 0) input_.wheelTurned(heldWithButton());
+    if (value != 0) input_.wheelTurned(heldKeys());
 }
 
 }  // namespace platform::display::wayland

@@ -73,7 +73,7 @@ private:
     void pressKey(uint32_t code, bool repeated);
     // Where the program's cursor will be once the queued input reaches it.
     POINT cursorAfterQueue() const;
-    HeldKeys heldWithButton() const { return {held_.typing.shift, held_.ctrl}; }
+    HeldKeys heldKeys() const { return {held_.typing.shift, held_.ctrl, held_.alt}; }
 
     InputSink sink_;
     HostInput input_;

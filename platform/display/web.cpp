@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/clock.h"
-#include "core/utf8.h"
 #include "display/characters.h"
 #include "display/host_input.h"
 #include "display/key_places.h"
@@ -60,22 +59,8 @@ HeldKeys heldOf(int32_t modifiers) {
     return {(modifiers & kShift) != 0, (modifiers & kCtrl) != 0, (modifiers & kAlt) != 0};
 }
 
-// A button carries Shift and Ctrl alone.
-HeldKeys heldWithButton(int32_t modifiers) {
-    return {(modifiers & kShift) != 0, (modifiers & kCtrl) != 0};
-}
-
 // The page numbers the buttons from the left one.
 constexpr ButtonCodes kButtons{0, 1, 2};
-
-// The code page 932 character of a code point the page reports, or 0 where
-// it has none: nothing beyond the basic plane has a code page 932 form.
-uint16_t characterOf(int32_t codePoint) {
-    if (codePoint <= 0 || codePoint > 0xFFFF) return 0;
-    const std::vector<uint16_t> characters =
-        cp932Characters(utf8ToCp932Dropping(utf8Of(static_cast<char32_t>(codePoint))));
-    return characters.empty() ? 0 : characters.front();
-}
 
 class WebBackend : public Backend {
 public:
@@ -136,7 +121,7 @@ void WebBackend::present(gdi::Screen& screen) {
 bool WebBackend::handleText(int32_t codePoint) {
     // With the input method off only the keys type.
     if (textFromKeys_) return false;
-    const uint16_t ch = characterOf(codePoint);
+    const uint16_t ch = cp932OfCharacter(static_cast<uint32_t>(codePoint));
     if (!ch) return false;
     InputEvent e = inputEvent(Kind::Char);
     e.ch = ch;
@@ -147,7 +132,7 @@ bool WebBackend::handleText(int32_t codePoint) {
 // With the input method off only the keys' own printable ASCII is typed.
 uint16_t WebBackend::typedByKey(int32_t codePoint) const {
     if (textFromKeys_ && (codePoint < 0x20 || codePoint > 0x7E)) return 0;
-    return characterOf(codePoint);
+    return cp932OfCharacter(static_cast<uint32_t>(codePoint));
 }
 
 // A key at a place the page's table has no code for (0) gets VK_UNASSIGNED;
@@ -194,12 +179,12 @@ bool WebBackend::handleButton(PageEvent kind, const PageFields& f) {
     // The press happens where the pointer is.
     pointerAt(f.x, f.y);
     input_.button(*button, kind == PageEvent::ButtonDown ? Press::Down : Press::Up, platformX(f.x),
-                  platformY(f.y), heldWithButton(f.modifiers));
+                  platformY(f.y), heldOf(f.modifiers));
     return true;
 }
 
 bool WebBackend::handleWheel(const PageFields& f) {
-    input_.wheelTurned(heldWithButton(f.modifiers));
+    input_.wheelTurned(heldOf(f.modifiers));
     return true;
 }
 

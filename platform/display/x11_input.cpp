@@ -3,20 +3,6 @@
 #include "display/evdev_keys.h"
 #include "display/x11_keymap.h"
 
-namespace platform::display {
-
-namespace {
-
-// Ctrl or Alt held make a key a command, which types nothing. Written before
-// Xlib's headers, whose macro None would take the name.
-CommandModifier commandOf(bool ctrlOrAlt) {
-    return ctrlOrAlt ? CommandModifier::Held : CommandModifier::None;
-}
-
-}  // namespace
-
-}  // namespace platform::display
-
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
@@ -85,9 +71,9 @@ bool X11Input::handleKey(XEvent& e) {
         input_.keyUp(vk, held);
         return true;
     }
-    const KeyModifiers typing{held.shift, (state & LockMask) != 0, (state & Mod2Mask) != 0};
-    input_.keyDown(vk, held,
-                   characterOfEvdevKey(code, typing, commandOf(held.ctrl || held.alt), current));
+    const HeldModifiers modifiers{
+        {held.shift, (state & LockMask) != 0, (state & Mod2Mask) != 0}, held.ctrl, held.alt};
+    input_.keyDown(vk, held, characterOfEvdevKey(code, modifiers, current));
     return true;
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 using platform::display::characterOfEvdevKey;
-using platform::display::CommandModifier;
+using platform::display::HeldModifiers;
 using platform::display::KeyboardLayout;
 using platform::display::KeyModifiers;
 using platform::display::placeOfEvdevKey;
@@ -111,9 +111,10 @@ TEST(EvdevKeys, KeysTypeTheLayoutsCharacters) {
         {KEY_ESC, kNone, jp.get(), 0},      {KEY_BACKSPACE, kNone, us.get(), 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(characterOfEvdevKey(c.code, c.held, CommandModifier::None, c.layout), c.ch)
+        EXPECT_EQ(characterOfEvdevKey(c.code, HeldModifiers{c.held}, c.layout), c.ch)
             << c.code << (c.layout ? " with a layout" : "");
-    EXPECT_EQ(characterOfEvdevKey(KEY_A, kNone, CommandModifier::Held, us.get()), 0);
+    EXPECT_EQ(characterOfEvdevKey(KEY_A, HeldModifiers{kNone, true, false}, us.get()), 0);
+    EXPECT_EQ(characterOfEvdevKey(KEY_A, HeldModifiers{kNone, false, true}, us.get()), 0);
 }
 
 }  // namespace
